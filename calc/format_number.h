@@ -1,0 +1,20 @@
+#pragma once
+// From numbers to the texts the user reads.
+
+#include <cstdint>
+#include <string>
+
+#include "extended.h"
+
+namespace kerbolin {
+
+// v with `decimals` digits after the point (0 to 18; more count as 18),
+// rounded half up on its 18-digit decimal expansion, blank-padded on the
+// left to `width` and never cut. Values of 10^36 and more are written in
+// exponent form. Never fails.
+std::string formatFixed(Extended v, int width, int decimals);
+
+// The decimal digits of value, with "-" in front when negative.
+std::string formatInteger(std::int32_t value);
+
+}  // namespace kerbolin

@@ -1,0 +1,38 @@
+#pragma once
+// The six-byte real in which a parsed amount is held: 40 significant bits
+// (an implied leading 1 and 39 fraction bits), an 8-bit exponent biased by
+// 129 where 0 means zero, and a sign. No negative zero, infinity, NaN or
+// subnormal value exists in it.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+#include "extended.h"
+
+namespace kerbolin {
+
+struct SixByteReal {
+    // Byte 0: biased exponent (0 = zero). Bytes 1 to 5: the 39 fraction
+    // bits, least significant byte first; bit 7 of byte 5 is the sign.
+    std::array<std::uint8_t, 6> bytes{};
+
+    friend bool operator==(const SixByteReal&, const SixByteReal&) = default;
+};
+
+// Raised for a value too large for the six-byte real. Its message is the
+// Windows-1252 text that the error box shows (without the final point).
+class FloatingPointOverflow : public std::runtime_error {
+public:
+    FloatingPointOverflow();
+};
+
+// Rounds v to 40 significant bits, half away from zero. Magnitudes below
+// 2^-128 become zero; from 2^127 − 2^86 on (and for infinities and NaN)
+// FloatingPointOverflow is raised.
+SixByteReal toSixByteReal(Extended v);
+
+// The exact extended value of a six-byte real.
+Extended fromSixByteReal(SixByteReal r);
+
+}  // namespace kerbolin

@@ -1,0 +1,34 @@
+# Shared by script/run and script/test: install what is missing, then build.
+# Sourced, not run.
+
+KERBOLIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KERBOLIN_BUILD=${KERBOLIN_BUILD:-$KERBOLIN_ROOT/build}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages of script/packages (plus any given as arguments)
+# that are not installed yet; does nothing, quickly, when all are there.
+install_missing_packages() {
+    local wanted missing=()
+    mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$KERBOLIN_ROOT/script/packages")
+    wanted+=("$@")
+    for pkg in "${wanted[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds the project into $KERBOLIN_BUILD.
+build_project() {
+    if [ ! -f "$KERBOLIN_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+    cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)"
+}
