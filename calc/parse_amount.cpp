@@ -1,0 +1,132 @@
+#include "parse_amount.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "fpu_guard.h"
+#include "power_of_ten.h"
+
+namespace kerbolin {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A cursor over the text being scanned.
+struct Scanner {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    bool atEnd() const { return pos >= text.size(); }
+    char peek() const { return atEnd() ? '\0' : text[pos]; }
+    bool take(char c) {
+        if (peek() != c) return false;
+        ++pos;
+        return true;
+    }
+};
+
+// The digits of the number accumulate as A = A × 10 + d, each step rounded
+// in extended precision. While A stays below 2^64 every step is exact, so an
+// integer does the same work faster.
+class Accumulator {
+public:
+    void add(int digit) {
+        if (exact_ && whole_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+            whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
+            return;
+        }
+        if (exact_) {
+            value_ = static_cast<Extended>(whole_);
+            exact_ = false;
+        }
+        value_ = value_ * 10;
+        value_ = value_ + digit;
+    }
+    Extended value() const { return exact_ ? static_cast<Extended>(whole_) : value_; }
+
+private:
+    bool exact_ = true;
+    std::uint64_t whole_ = 0;
+    Extended value_ = 0;
+};
+
+constexpr std::int64_t exponentBound = 4998;
+
+// The exponent after "E": an optional sign, then decimal digits that fit a
+// 32-bit signed integer or "$" and hexadecimal digits that fit 32 bits
+// (read as two's complement). Nothing if that is not what stands there.
+std::optional<std::int64_t> scanExponent(Scanner& s) {
+    bool negative = false;
+    if (!s.take('+')) negative = s.take('-');
+
+    std::int64_t value = 0;
+    int count = 0;
+    if (s.take('$')) {
+        for (int h; (h = hexValue(s.peek())) >= 0; ++s.pos, ++count) {
+            value = value * 16 + h;
+            if (value > 0xFFFFFFFF) return std::nullopt;
+        }
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    } else {
+        for (; isDigit(s.peek()); ++s.pos, ++count) {
+            value = value * 10 + (s.peek() - '0');
+            if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<Extended> scanAmount(std::string_view text) {
+    FpuGuard guard;
+    Scanner s{text};
+    while (s.take(' ')) {
+    }
+    if (s.atEnd()) return std::nullopt;
+
+    bool negative = false;
+    if (!s.take('+')) negative = s.take('-');
+
+    Accumulator a;
+    bool tookSomething = false;
+    for (; isDigit(s.peek()); ++s.pos) {
+        a.add(s.peek() - '0');
+        tookSomething = true;
+    }
+    std::int64_t fractionDigits = 0;
+    if (s.take('.')) {
+        tookSomething = true;  // a lone point is the number 0
+        for (; isDigit(s.peek()); ++s.pos, ++fractionDigits) a.add(s.peek() - '0');
+    }
+    if (!tookSomething) return std::nullopt;
+
+    std::int64_t exponent = 0;
+    if (s.take('E') || s.take('e')) {
+        const auto e = scanExponent(s);
+        if (!e || *e < -exponentBound || *e > exponentBound) return std::nullopt;
+        exponent = *e;
+    }
+    if (!s.atEnd()) return std::nullopt;
+
+    Extended v = scaleByPowerOfTen(a.value(), static_cast<int>(exponent - fractionDigits));
+    if (std::isinf(v)) return std::nullopt;
+    return negative ? -v : v;
+}
+
+SixByteReal parseAmount(std::string_view text) {
+    const auto value = scanAmount(text.substr(0, maxAmountTextLength));
+    return value ? toSixByteReal(*value) : SixByteReal{};
+}
+
+}  // namespace kerbolin

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversion.h"
+#include "format_number.h"
+#include "parse_amount.h"
+
+using namespace kerbolin;
+
+namespace {
+
+const std::string notPossible = "nicht m\xF6glich";
+using Texts = std::array<std::string, 3>;
+
+struct Row {
+    std::string amount;
+    Texts inKindToAllowance;
+    Texts allowanceToInKind;
+};
+
+}  // namespace
+
+TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
+    const Texts fullAllowance{"400.00 DM", "800.00 DM", "1300.00 DM"};
+    const Texts fullInKind{"750.00 DM", "1800.00 DM", "2800.00 DM"};
+    const Row rows[] = {
+        {"", fullAllowance, fullInKind},
+        {"375", {"200.00 DM", "633.33 DM", "1125.89 DM"}, {" 46.88 DM", "956.25 DM", "1992.31 DM"}},
+        {"750", {"  0.00 DM", "466.67 DM", "951.79 DM"}, {notPossible, "112.50 DM", "1184.62 DM"}},
+        {"750.01", {notPossible, "466.66 DM", "951.78 DM"}, {notPossible, "112.48 DM", "1184.59 DM"}},
+        {"1000", {notPossible, "355.56 DM", "835.71 DM"}, {notPossible, notPossible, "646.15 DM"}},
+        {"2800", {notPossible, notPossible, "  0.00 DM"}, {notPossible, notPossible, notPossible}},
+        {"1.2.", fullAllowance, fullInKind},
+        {"abc", fullAllowance, fullInKind},
+        {"0.04", {"399.98 DM", "799.98 DM", "1299.98 DM"}, {"749.92 DM", "1799.91 DM", "2799.91 DM"}},
+        {"10.78", {"394.25 DM", "795.21 DM", "1295.00 DM"}, {"729.79 DM", "1775.75 DM", "2776.78 DM"}},
+        {"-100", {"453.33 DM", "844.44 DM", "1346.43 DM"}, {"937.50 DM", "2025.00 DM", "3015.38 DM"}},
+        {"0.14", {"399.93 DM", "799.94 DM", "1299.93 DM"}, {"749.74 DM", "1799.68 DM", "2799.70 DM"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.amount);
+        EXPECT_EQ(resultTexts(Direction::InKindToAllowance, row.amount), row.inKindToAllowance);
+        EXPECT_EQ(resultTexts(Direction::AllowanceToInKind, row.amount), row.allowanceToInKind);
+        for (std::size_t i = 0; i < careLevels.size(); ++i) {
+            EXPECT_EQ(resultText(Direction::InKindToAllowance, row.amount, careLevels[i]), row.inKindToAllowance[i]);
+        }
+    }
+}
+
+TEST(ResultTexts, NegativeAmountsOfPastedTextShowLongValues) {
+    const std::string thirtySeven = "-1" + std::string(37, '0');
+    EXPECT_EQ(resultText(Direction::InKindToAllowance, thirtySeven, careLevels[0]), " 5.33333333333186538E+0036 DM");
+    const std::string thirtySix = "-1" + std::string(36, '0');
+    EXPECT_EQ(resultText(Direction::InKindToAllowance, thirtySix, careLevels[0]),
+              "533333333333315490000000000000000000.00 DM");
+}
+
+TEST(ResultTexts, OverflowingAmountRaises) {
+    for (auto direction : {Direction::InKindToAllowance, Direction::AllowanceToInKind}) {
+        EXPECT_THROW(resultTexts(direction, std::string(39, '9')), FloatingPointOverflow);
+        EXPECT_EQ(resultTexts(direction, std::string(38, '9')), (Texts{notPossible, notPossible, notPossible}));
+    }
+}
+
+TEST(RemainingAmount, OneRoundingPerOperationInTheWrittenOrder) {
+    struct Calc {
+        const char* amount;
+        Direction direction;
+        std::size_t level;
+        Extended value;
+    };
+    const Calc rows[] = {
+        {"375", Direction::InKindToAllowance, 0, 200},
+        {"1", Direction::AllowanceToInKind, 0, 748.125L},
+    };
+    for (const Calc& row : rows) {
+        SCOPED_TRACE(row.amount);
+        EXPECT_EQ(remainingAmount(row.direction, parseAmount(row.amount), careLevels[row.level]), row.value);
+    }
+    // Exact decimal 1294.995, 1299.935 and 749.925: the extended results
+    // lie on the side of the half cent that decides the shown cent.
+    const Extended r1078 = remainingAmount(Direction::InKindToAllowance, parseAmount("10.78"), careLevels[2]);
+    EXPECT_GT(r1078, 1294.995L);
+    EXPECT_EQ(formatFixed(r1078, 0, 17).substr(0, 18), "1294.9950000000005");
+    const Extended r014 = remainingAmount(Direction::InKindToAllowance, parseAmount("0.14"), careLevels[2]);
+    EXPECT_EQ(formatFixed(r014, 0, 17).substr(0, 18), "1299.9349999999999");
+    const Extended r004 = remainingAmount(Direction::AllowanceToInKind, parseAmount("0.04"), careLevels[0]);
+    EXPECT_EQ(formatFixed(r004, 0, 17).substr(0, 18), "749.92499999999996");
+}
+
+TEST(IsOverLimit, StrictlyGreaterThanTheLimit) {
+    const CareLevel& one = careLevels[0];
+    EXPECT_FALSE(isOverLimit(Direction::InKindToAllowance, parseAmount("750"), one));
+    EXPECT_TRUE(isOverLimit(Direction::InKindToAllowance, parseAmount("750.01"), one));
+    EXPECT_FALSE(isOverLimit(Direction::AllowanceToInKind, parseAmount("400"), one));
+    EXPECT_TRUE(isOverLimit(Direction::AllowanceToInKind, parseAmount("400.001"), one));
+    EXPECT_FALSE(isOverLimit(Direction::AllowanceToInKind, parseAmount("-1E30"), one));
+}
+
+TEST(CareLevels, TheFixedTable) {
+    ASSERT_EQ(careLevels.size(), 3u);
+    EXPECT_EQ(careLevels[0].name, "I");
+    EXPECT_EQ(careLevels[1].name, "II");
+    EXPECT_EQ(careLevels[2].name, "III");
+    EXPECT_EQ(limitOf(Direction::InKindToAllowance, careLevels[1]), 1800);
+    EXPECT_EQ(otherMaximumOf(Direction::InKindToAllowance, careLevels[1]), 800);
+    EXPECT_EQ(limitOf(Direction::AllowanceToInKind, careLevels[2]), 1300);
+    EXPECT_EQ(otherMaximumOf(Direction::AllowanceToInKind, careLevels[2]), 2800);
+}

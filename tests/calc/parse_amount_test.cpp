@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "parse_amount.h"
+
+using namespace kerbolin;
+
+namespace {
+
+Extended parsed(std::string_view text) { return fromSixByteReal(parseAmount(text)); }
+
+struct Row {
+    std::string text;
+    Extended value;
+};
+
+}  // namespace
+
+TEST(ParseAmount, NumbersItAccepts) {
+    const Row rows[] = {
+        {"12.", 12},
+        {".5", 0.5L},
+        {"+5", 5},
+        {"-5", -5},
+        {"0010.50", 10.5L},
+        {"   12", 12},
+        {"1e3", 1000},
+        {"1E+3", 1000},
+        {"1E$10", 1e16L},
+        {"5E-$FFFFFFFF", 50},  // hexadecimal exponents are 32-bit two's complement
+        {"5E-$1", 0.5L},
+        {"375", 375},
+        {"10.78", 10.77999999999883584678173065185546875L},
+        {"0.14", 0.140000000000100044417195022106170654296875L},
+        {"0.04", 0.04000000000002046363078989088535308837890625L},
+        {std::string(38, '9'), 99999999999991818610061493230523908096.0L},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(parsed(row.text), row.value);
+    }
+}
+
+TEST(ParseAmount, TextsThatDoNotScanCountAsZero) {
+    const std::string texts[] = {
+        "", "   ", ".", "-.", "-0", "12 ", "1,5", "1.2.", "--5", "+", "-", "1E", "1E+", "1E$", "1E$G",
+        "\t12", "abc", "1a", "E5", "1E4998", "1E4999", "1E-4999", "1E2147483648", "1E$100000000", "1E+-3",
+        "1E-40",  // below the six-byte range
+        std::string(1, '\0'), "\xF6",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseAmount(text), SixByteReal{});
+        EXPECT_FALSE(std::signbit(parsed(text)));
+    }
+}
+
+TEST(ParseAmount, OverflowsBeyondTheSixByteRange) {
+    const std::string texts[] = {
+        std::string(39, '9'), "170141183460392000000000000000000000000", "-" + std::string(40, '1'), "1E4932", "1.8E38",
+        "2E38", "1" + std::string(400, '0') /* cut to 255 characters, still 10^254 */, "0." + std::string(100, '0') + "1E140",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        try {
+            parseAmount(text);
+            ADD_FAILURE() << "no overflow";
+        } catch (const FloatingPointOverflow& e) {
+            EXPECT_STREQ(e.what(), "\xDC" "berlauf bei Gleitkomma-Operation");
+        }
+    }
+    // Just below the threshold is still an amount.
+    EXPECT_NO_THROW(parseAmount("170141183460391000000000000000000000000"));
+    EXPECT_NO_THROW(parseAmount(std::string(38, '9')));
+}
+
+TEST(ParseAmount, ReadsOnlyTheFirst255Characters) {
+    // 255 characters form a number; whatever follows them is not read.
+    const std::string amount = std::string(251, ' ') + "12.5";
+    ASSERT_EQ(amount.size(), maxAmountTextLength);
+    EXPECT_EQ(parsed(amount + "xyz"), 12.5L);
+    EXPECT_EQ(parsed(amount + std::string(100000, '9')), 12.5L);
+    // A text whose number is cut in the middle is read as far as it goes.
+    EXPECT_EQ(parsed(std::string(254, ' ') + "75"), 7);
+    EXPECT_EQ(parsed(std::string(300, '0') + "1"), 0);
+}
+
+TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
+    // The six-byte rounding happens after the scan, not in it.
+    EXPECT_EQ(scanAmount("0.1"), 0.1L);
+    EXPECT_EQ(scanAmount("1E4932"), 1e4932L);
+    EXPECT_EQ(scanAmount("1E4933"), std::nullopt);
+}
