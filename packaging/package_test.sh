@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# package_test.sh CPACK CPACK_CONFIG SCRATCH APP_ID ICON_SIZE...
+#
+# Builds the Debian package, unpacks it into a scratch root the way dpkg would
+# lay it out, and checks what a user who installs it gets: a Depends line, the
+# program with its menu entry, icons and metainfo, and a program that starts.
+set -uo pipefail
+
+cpack=$1 config=$2 scratch=$3 app_id=$4
+shift 4
+icon_sizes=("$@")
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if ! "$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    echo "FAIL: cpack did not build the package"
+    exit 1
+fi
+debs=("$scratch"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: expected one .deb in $scratch/out, found: ${debs[*]}"
+    exit 1
+fi
+deb=${debs[0]}
+echo "Package: $(basename "$deb")"
+
+# The Depends line is written by dpkg-shlibdeps from the program's libraries:
+# each of these must be there, with the minimum version that tool found.
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library (>= ...)"
+done
+
+# Exactly these files, nothing from the build tree or the tests.
+expected=(
+    ./usr/bin/kerbolin
+    "./usr/share/applications/$app_id.desktop"
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+)
+for size in "${icon_sizes[@]}"; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/kerbolin.png")
+done
+if ! diff <(printf '%s\n' "${expected[@]}" | sort) \
+          <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) >"$scratch/contents.diff"; then
+    echo "Package contents differ from the expected list (< expected, > packaged):"
+    cat "$scratch/contents.diff"
+    fail "package contents"
+fi
+
+root=$scratch/root
+dpkg-deb --extract "$deb" "$root"
+program=$root/usr/bin/kerbolin
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
+# Checks the metainfo together with the desktop entry it names as launchable.
+appstreamcli validate-tree --no-net "$root" || fail "installed tree metadata"
+
+# Enlarged icons: right size, and no colours beyond those of the 32x32 drawing
+# (a smoothing filter would add many in-between shades).
+drawn_colours=$(identify -format '%k' "$root/usr/share/icons/hicolor/32x32/apps/kerbolin.png")
+for size in "${icon_sizes[@]}"; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kerbolin.png
+    read -r width height colours < <(identify -format '%w %h %k\n' "$icon")
+    echo "Icon ${size}x${size}: ${width}x${height}, $colours colours"
+    [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon $size is ${width}x${height}"
+    [ "$colours" = "$drawn_colours" ] || fail "icon $size has $colours colours, the drawing $drawn_colours"
+done
+
+# The unpacked program must find everything through the system, not the build tree.
+if readelf --dynamic "$program" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "installed program keeps a build-tree library path"
+fi
+if ldd "$program" | grep 'not found'; then
+    fail "installed program misses libraries"
+fi
+
+# Start it headless and stop it after a while: still running by then
+# (timeout's status 124) means it started up and neither crashed nor quit.
+QT_QPA_PLATFORM=offscreen timeout 5 "$program" >"$scratch/run.log" 2>&1
+status=$?
+if [ $status -ne 124 ]; then
+    cat "$scratch/run.log"
+    fail "unpacked program ended by itself with status $status instead of running until stopped"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "Package checks passed"
