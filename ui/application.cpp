@@ -1,0 +1,20 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace kerbolin {
+
+void setUpApplication(QApplication& application) {
+    // The application name, not the display name: Qt would append the
+    // display name to every window title.
+    QApplication::setApplicationName(QString::fromLatin1(applicationTitle));
+    // The same classic three-dimensional look on every desktop.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        QApplication::setStyle(style);
+        application.setPalette(style->standardPalette());
+    }
+}
+
+}  // namespace kerbolin

@@ -1,0 +1,338 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScreen>
+#include <functional>
+#include <map>
+
+#include "conversion.h"
+#include "design_scale.h"
+#include "error_box.h"
+#include "explanation.h"
+#include "form_keyboard.h"
+#include "hint_manager.h"
+#include "input_rules.h"
+#include "layout.h"
+#include "message_dialog.h"
+#include "parse_amount.h"
+#include "six_byte_real.h"
+#include "windows1252.h"
+
+namespace kerbolin {
+namespace {
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The window activates once when it is first shown, before it is painted;
+// later activations (after a dialog, a return from another program, a
+// restore) must not reset the calculator.
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            parent()->removeEventFilter(this);
+            deleteLater();
+            action_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// The amount text as the explanation methods take it: at most 255
+// single-byte characters.
+std::string amountTextOf(const Edit* field) {
+    std::string text = toWindows1252(field->text());
+    if (text.size() > maxAmountTextLength) text.resize(maxAmountTextLength);
+    return text;
+}
+
+// After a modal box nothing re-activates the window without a window
+// manager, and setFocus alone selects nothing.
+void focusSelected(Edit* field) {
+    field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), hints_(new HintManager(this)) {
+    buildFromLayout();
+    bindFields();
+    setTabOrderFromLayout();
+    bindEvents();
+}
+
+// --- Building -------------------------------------------------------------
+
+void TForm1::buildFromLayout() {
+    const FormProperties& form = formProperties();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(qs(form.caption));
+    // A single fixed frame with system menu and minimize button only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixelsPerInch = display ? qRound(display->logicalDotsPerInchY()) : form.designPixelsPerInch;
+    setFont(windowFont(pixelsPerInch));
+    const DesignScale scale = designScaleFor(font());
+
+    std::map<std::string_view, QWidget*> parents{{"Form1", this}};
+    for (const ControlRow& row : formLayout()) {
+        QWidget* control = createControl(row, parents.at(row.parent), scale);
+        // Pages have no names; their children name them by caption.
+        parents[row.name.empty() ? row.text : row.name] = control;
+    }
+    static_cast<TabbedNotebook*>(parents.at("TabbedNotebook1"))->setPageIndex(form.initialPageIndex);
+
+    setFixedSize(scale.scale(form.clientWidth), scale.scale(form.clientHeight));
+    move(form.left, form.top);
+}
+
+QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const DesignScale& scale) {
+    const QString text = qs(row.text);
+    QWidget* control = nullptr;
+    switch (row.kind) {
+    case ControlClass::TabbedNotebook:
+        control = new TabbedNotebook(parent, {scale.scale(formProperties().tabWidth), scale.scale(formProperties().tabHeight)},
+                                     designFont(DesignFont::MsSansSerif, scale));
+        break;
+    case ControlClass::TabPage:
+        control = static_cast<TabbedNotebook*>(parent)->addPage(text);
+        break;
+    case ControlClass::GroupBox:
+        control = new QGroupBox(text, parent);
+        break;
+    case ControlClass::Label: {
+        auto* label = new Label(parent);
+        label->setText(text);
+        const Qt::Alignment horizontal = row.alignment == TextAlignment::Right    ? Qt::AlignRight
+                                         : row.alignment == TextAlignment::Center ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignTop);
+        label->setWordWrap(row.wordWrap);
+        control = label;
+        break;
+    }
+    case ControlClass::Edit: {
+        auto* edit = new Edit(parent);
+        edit->setText(text);
+        control = edit;
+        break;
+    }
+    case ControlClass::BitBtn:
+    case ControlClass::Button: {
+        auto* button = new QPushButton(text, parent);
+        // Without auto-default Qt ignores Enter on a focused button.
+        button->setAutoDefault(true);
+        control = button;
+        break;
+    }
+    case ControlClass::Panel:
+        control = new Panel(parent, row.bevel == Bevel::Lowered);
+        break;
+    }
+    control->setObjectName(qs(row.name));
+    if (row.font != DesignFont::Parent) control->setFont(designFont(row.font, scale));
+    QRect bounds(row.left, row.top, row.width, row.height);
+    if (row.width == 0) bounds.setWidth(control->fontMetrics().horizontalAdvance(text));
+    control->setGeometry(scale.scale(bounds));
+    if (row.showHint || !row.hint.empty()) hints_->setHint(control, qs(row.hint), row.showHint);
+    return control;
+}
+
+void TForm1::setTabOrderFromLayout() {
+    // Depth first through the layout, each parent's children by their tab
+    // order; labels never take the focus.
+    std::function<void(std::string_view, std::vector<QWidget*>&)> visit = [&](std::string_view parent,
+                                                                              std::vector<QWidget*>& chain) {
+        std::vector<const ControlRow*> children;
+        for (const ControlRow& row : formLayout())
+            if (row.parent == parent && row.kind != ControlClass::Label) children.push_back(&row);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
+        for (const ControlRow* row : children) {
+            if (row->kind == ControlClass::TabbedNotebook)
+                chain.push_back(TabbedNotebook1->tabBar());
+            else if (row->kind != ControlClass::TabPage)
+                chain.push_back(findChild<QWidget*>(qs(row->name)));
+            visit(row->name.empty() ? row->text : row->name, chain);
+        }
+    };
+    std::vector<QWidget*> chain;
+    visit("Form1", chain);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    // What the mouse shows on a control is also its accessible description.
+    for (QWidget* control : findChildren<QWidget*>())
+        if (const QString hint = hints_->hintFor(control); !hint.isEmpty()) control->setAccessibleDescription(hint);
+}
+
+void TForm1::bindFields() {
+    const auto field = [this]<typename T>(T*& member, const char* name) {
+        member = findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(member);
+    };
+    field(TabbedNotebook1, "TabbedNotebook1");
+    field(GroupBox1, "GroupBox1");
+    field(Edit1, "Edit1");
+    field(Label1, "Label1");
+    field(Label2, "Label2");
+    field(Label3, "Label3");
+    field(Label4, "Label4");
+    field(Label5, "Label5");
+    field(Label6, "Label6");
+    field(Label7, "Label7");
+    field(GroupBox2, "GroupBox2");
+    field(Label8, "Label8");
+    field(Label9, "Label9");
+    field(Label10, "Label10");
+    field(Label11, "Label11");
+    field(Edit2, "Edit2");
+    field(Label12, "Label12");
+    field(Label13, "Label13");
+    field(Label14, "Label14");
+    field(Panel1, "Panel1");
+    field(Label15, "Label15");
+    field(BitBtn1, "BitBtn1");
+    field(BitBtn2, "BitBtn2");
+    field(BitBtn3, "BitBtn3");
+    field(BitBtn4, "BitBtn4");
+    field(BitBtn5, "BitBtn5");
+    field(BitBtn6, "BitBtn6");
+    field(Label16, "Label16");
+    field(Label17, "Label17");
+    field(Label18, "Label18");
+    field(Label19, "Label19");
+    field(Label20, "Label20");
+    field(Label21, "Label21");
+    field(Label22, "Label22");
+    field(Label23, "Label23");
+    field(Panel2, "Panel2");
+    field(Label29, "Label29");
+    field(Label30, "Label30");
+    field(Label31, "Label31");
+    field(Label32, "Label32");
+    field(Label33, "Label33");
+    field(Label24, "Label24");
+    field(Label25, "Label25");
+    field(Button1, "Button1");
+}
+
+// --- Event bindings ---------------------------------------------------------
+
+// An error that stops a handler is reported here, at once and inside the
+// event, so that no exception passes through Qt's frames and no queued key
+// overtakes the box.
+template <typename Action>
+void TForm1::reportingErrors(Action&& action) {
+    try {
+        action();
+    } catch (const FloatingPointOverflow& error) {
+        showErrorBox(fromWindows1252(error.what()), this);
+    }
+}
+
+template <typename Control, typename Signal>
+void TForm1::bind(Control* control, Signal signal, Handler handler) {
+    connect(control, signal, this, [this, control, handler] { reportingErrors([&] { (this->*handler)(control); }); });
+}
+
+void TForm1::bindEvents() {
+    new FirstShow(this, [this] { reportingErrors([this] { FormActivate(this); }); });
+    new FormKeyboard(this, [this](char& key) { FormKeyPress(this, key); });
+    bind(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
+    bind(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
+    bind(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    bind(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
+    bind(BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
+    bind(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+    bind(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
+    bind(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
+    bind(Panel1, &Panel::clicked, &TForm1::Panel1Click);
+    bind(Label15, &Label::clicked, &TForm1::Label15Click);
+    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+}
+
+// --- Handlers -----------------------------------------------------------------
+
+void TForm1::PflegegeldInfo(std::string amountText, std::int16_t inKindMaximum, std::int16_t allowanceMaximum,
+                            std::string_view levelName) {
+    explain(Direction::InKindToAllowance, Edit1, amountText, inKindMaximum, allowanceMaximum, levelName);
+}
+
+void TForm1::SachleistungsInfo(std::string amountText, std::int16_t inKindMaximum, std::int16_t allowanceMaximum,
+                               std::string_view levelName) {
+    explain(Direction::AllowanceToInKind, Edit2, amountText, inKindMaximum, allowanceMaximum, levelName);
+}
+
+void TForm1::Edit1Change(QObject*) { inputChange(Edit1, Direction::InKindToAllowance, {Label5, Label6, Label7}); }
+
+void TForm1::FormActivate(QObject*) {
+    TabbedNotebook1->setActivePage(qs(calculationPageCaption));
+    // Each field changes twice, so that it reports a change and ends empty.
+    Edit1->setText(QStringLiteral("0"));
+    Edit1->setText(QString());
+    Edit2->setText(QStringLiteral("0"));
+    Edit2->setText(QString());
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Edit2Change(QObject*) { inputChange(Edit2, Direction::AllowanceToInKind, {Label12, Label13, Label14}); }
+
+void TForm1::Panel1Click(QObject*) { TabbedNotebook1->setActivePage(qs(informationPageCaption)); }
+
+void TForm1::Label15Click(QObject*) { TabbedNotebook1->setActivePage(qs(informationPageCaption)); }
+
+void TForm1::FormKeyPress(QObject*, char& Key) { Key = filterKey(Key); }
+
+void TForm1::BitBtn1Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 0); }
+void TForm1::BitBtn2Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 1); }
+void TForm1::BitBtn3Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 2); }
+void TForm1::BitBtn4Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 0); }
+void TForm1::BitBtn5Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 1); }
+void TForm1::BitBtn6Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 2); }
+
+void TForm1::Button1Click(QObject*) { TabbedNotebook1->setActivePage(qs(calculationPageCaption)); }
+
+// --- The routines both directions share ---------------------------------------
+
+void TForm1::inputChange(Edit* field, Direction direction, const std::array<Label*, 3>& resultLabels) {
+    if (const auto shortened = cutToTwoDecimals(toWindows1252(field->text()))) {
+        // Setting the text runs this routine again, nested, which shows the
+        // results of the shortened text, or the error box for it; an
+        // overflow there ends this outer run too.
+        field->setText(fromWindows1252(*shortened));
+        return;
+    }
+    const auto texts = resultTexts(direction, toWindows1252(field->text()));
+    for (std::size_t level = 0; level < texts.size(); ++level)
+        resultLabels[level]->setCaption(fromWindows1252(texts[level]));
+}
+
+void TForm1::explainLevel(InfoMethod info, Edit* field, std::size_t level) {
+    const CareLevel& row = careLevels[level];
+    // The maximum of benefits in kind comes first in both directions.
+    (this->*info)(amountTextOf(field), row.inKindMaximum, row.allowanceMaximum, row.name);
+}
+
+void TForm1::explain(Direction direction, Edit* field, std::string_view amountText, std::int16_t inKindMaximum,
+                     std::int16_t allowanceMaximum, std::string_view levelName) {
+    const CareLevel level{levelName, inKindMaximum, allowanceMaximum};
+    // An amount beyond range stops here: no dialog, the focus stays put.
+    const Explanation text = explanation(direction, amountText, level);
+    showMessageDialog(this, text.kind, fromWindows1252(text.text));
+    focusSelected(field);
+}
+
+}  // namespace kerbolin

@@ -1,0 +1,137 @@
+#include "hint_manager.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "design_scale.h"
+
+namespace kerbolin {
+
+HintManager::HintManager(QWidget* window)
+    : QObject(window), window_(window), box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint)) {
+    box_->setObjectName(QStringLiteral("HintWindow"));
+    box_->setTextFormat(Qt::PlainText);
+    box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box_->setFont(designFont(DesignFont::MsSansSerif, {}));
+    box_->setFrameShape(QFrame::Box);
+    box_->setLineWidth(1);
+    box_->setContentsMargins(2, 0, 2, 0);
+    QPalette palette = box_->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 128));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    box_->setPalette(palette);
+    box_->setAutoFillBackground(true);
+
+    timer_.setSingleShot(true);
+    timer_.setInterval(delayMs);
+    connect(&timer_, &QTimer::timeout, this, &HintManager::show);
+    qApp->installEventFilter(this);
+}
+
+HintManager::~HintManager() {
+    delete box_;
+}
+
+void HintManager::setHint(QWidget* control, const QString& hint, bool showHint) {
+    settings_[control] = {hint, showHint};
+}
+
+bool HintManager::showsHint(QWidget* control) const {
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (auto it = settings_.find(w); it != settings_.end() && it->showHint) return true;
+        if (w == window_) break;
+    }
+    return false;
+}
+
+QString HintManager::hintFor(QWidget* control) const {
+    if (!control || !showsHint(control)) return {};
+    // A control without a hint of its own shows its nearest parent's.
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (auto it = settings_.find(w); it != settings_.end() && !it->hint.isEmpty()) return it->hint;
+        if (w == window_) break;
+    }
+    return {};
+}
+
+bool HintManager::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) break;
+        // Qt sends Enter from the outside in and Leave from the inside
+        // out, so the last one tells the innermost control under the mouse.
+        if (event->type() == QEvent::Enter)
+            hovered(widget);
+        else if (widget == underMouse_)
+            hovered(widget == window_ ? nullptr : widget->parentWidget());
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (box_->isVisible() || timer_.isActive()) {
+            hide();
+            // With the mouse still on the control the hint comes back.
+            if (!hintFor(underMouse_).isEmpty()) timer_.start();
+        }
+        break;
+    case QEvent::ApplicationDeactivate:
+    case QEvent::WindowDeactivate:
+        if (watched == window_) hide();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HintManager::hovered(QWidget* control) {
+    underMouse_ = control;
+    const QString hint = hintFor(control);
+    if (hint.isEmpty()) {
+        hide();
+        return;
+    }
+    if (box_->isVisible()) {
+        // Straight from one control's hint to another's: no new delay.
+        if (control != shownFor_) show();
+        return;
+    }
+    timer_.start();
+}
+
+void HintManager::hide() {
+    timer_.stop();
+    box_->hide();
+    shownFor_ = nullptr;
+}
+
+void HintManager::show() {
+    timer_.stop();
+    QWidget* control = underMouse_;
+    const QString hint = hintFor(control);
+    // Hints belong to the program while it is the active one.
+    if (hint.isEmpty() || QApplication::activeWindow() != window_) {
+        hide();
+        return;
+    }
+    box_->setText(hint);
+    box_->adjustSize();
+    QPoint position = control->mapToGlobal(QPoint(0, control->height() + gapBelowControl));
+    if (const QScreen* screen = control->screen()) {
+        const QRect area = screen->geometry();
+        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() + 1 - box_->width())));
+        position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - box_->height())));
+    }
+    box_->move(position);
+    box_->show();
+    box_->raise();
+    shownFor_ = control;
+}
+
+}  // namespace kerbolin

@@ -1,0 +1,54 @@
+#pragma once
+// Hints for the controls of one window: 800 ms after the mouse comes onto a
+// control, a pale yellow box below it, staying until the mouse leaves, a key
+// is pressed or a mouse button is used. QToolTip places its box at the
+// cursor, times out and does not come back, so hints are done here.
+
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace kerbolin {
+
+class HintManager : public QObject {
+    Q_OBJECT
+public:
+    explicit HintManager(QWidget* window);
+    ~HintManager() override;
+
+    static constexpr int delayMs = 800;
+    static constexpr int gapBelowControl = 6;
+
+    // The control's own hint and whether it shows hints (else it takes
+    // that from its parent, as the window itself does not).
+    void setHint(QWidget* control, const QString& hint, bool showHint);
+
+    // What the mouse resting on control would show (empty for nothing).
+    QString hintFor(QWidget* control) const;
+
+    // The hint box, for reading what it shows.
+    QLabel* hintWindow() const { return box_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Setting {
+        QString hint;
+        bool showHint = false;
+    };
+    bool showsHint(QWidget* control) const;
+    void hovered(QWidget* control);
+    void hide();
+    void show();
+
+    QWidget* window_;
+    QHash<QWidget*, Setting> settings_;
+    QLabel* box_;
+    QTimer timer_;
+    QPointer<QWidget> underMouse_;  // the innermost control under the mouse
+    QPointer<QWidget> shownFor_;
+};
+
+}  // namespace kerbolin

@@ -1,0 +1,139 @@
+#include "layout.h"
+
+#include <array>
+#include <string>
+
+#include "maker.h"
+
+namespace kerbolin {
+namespace {
+
+using enum ControlClass;
+using enum DesignFont;
+using enum TextAlignment;
+
+constexpr std::string_view pflegegeldButtonHint =
+    "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
+constexpr std::string_view sachleistungButtonHint =
+    "Erklärt ausführlich die Berechnung der linksstehenden Sachleistungen";
+
+// The texts that end in the maker's details are put together once.
+const std::string advertisingText =
+    std::string("Tolle Verwaltungs- und Abrechnungsprogramme für Sozialstationen, "
+                "Betreuungsvereine und Rettungsdienste gibt es bei Quellmark") +
+    " Telefon + Fax: " + std::string(makerPhone);
+const std::string contactPhoneText = "Tel. + Fax: " + std::string(makerPhone);
+
+const std::array rows{
+    ControlRow{"TabbedNotebook1", TabbedNotebook, "Form1", 8, 8, 489, 441, ""}.withTabOrder(0),
+    ControlRow{"", TabPage, "TabbedNotebook1", 5, 26, 479, 410, calculationPageCaption},
+    ControlRow{"", TabPage, "TabbedNotebook1", 5, 26, 479, 410, informationPageCaption},
+
+    // Benefits in kind to care allowance.
+    ControlRow{"GroupBox1", GroupBox, calculationPageCaption, 24, 16, 433, 113,
+               "Umrechnung Sachleistungen -> Pflegegeld "}.withTabOrder(0),
+    ControlRow{"Label1", Label, "GroupBox1", 96, 40, 22, 16, "DM"},
+    ControlRow{"Label2", Label, "GroupBox1", 128, 40, 105, 16, "-> Pflegestufe 1:"},
+    ControlRow{"Label3", Label, "GroupBox1", 128, 64, 105, 16, "-> Pflegestufe 2:"},
+    ControlRow{"Label4", Label, "GroupBox1", 128, 88, 105, 16, "-> Pflegestufe 3:"},
+    ControlRow{"Label5", Label, "GroupBox1", 264, 40, 73, 16, "Label5"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe I bei den eingegeben "
+                  "Pflegeleistungen übrigbleibt."),
+    ControlRow{"Label6", Label, "GroupBox1", 264, 64, 73, 16, "Label6"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe II bei den eingegeben "
+                  "Pflegeleistungen übrigbleibt."),
+    ControlRow{"Label7", Label, "GroupBox1", 264, 88, 73, 16, "Label7"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe III bei den eingegeben "
+                  "Pflegeleistungen übrigbleibt."),
+    ControlRow{"Edit1", Edit, "GroupBox1", 16, 32, 73, 25, "Edit1"}
+        .withHint("Geben Sie hier die Geldsumme der benötigten Pflegeleistungen ein")
+        .withTabOrder(0),
+    ControlRow{"BitBtn1", BitBtn, "GroupBox1", 344, 32, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(1),
+    ControlRow{"BitBtn2", BitBtn, "GroupBox1", 344, 56, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(2),
+    ControlRow{"BitBtn3", BitBtn, "GroupBox1", 344, 80, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(3),
+
+    // Care allowance to benefits in kind.
+    ControlRow{"GroupBox2", GroupBox, calculationPageCaption, 24, 144, 433, 113,
+               "Umrechnung Pflegegeld -> Sachleistungen "}.withTabOrder(1),
+    ControlRow{"Label8", Label, "GroupBox2", 96, 32, 22, 16, "DM"},
+    ControlRow{"Label9", Label, "GroupBox2", 128, 32, 105, 16, "-> Pflegestufe 1:"},
+    ControlRow{"Label10", Label, "GroupBox2", 128, 56, 105, 16, "-> Pflegestufe 2:"},
+    ControlRow{"Label11", Label, "GroupBox2", 128, 80, 105, 16, "-> Pflegestufe 3:"},
+    ControlRow{"Label12", Label, "GroupBox2", 264, 32, 73, 17, "Label12"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie, wieviel in der Stufe I für die Sachleistungen übrigbleibt "),
+    ControlRow{"Label13", Label, "GroupBox2", 263, 56, 73, 17, "Label13"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie, wieviel in der Stufe II für die Sachleistungen übrigbleibt "),
+    ControlRow{"Label14", Label, "GroupBox2", 263, 80, 73, 17, "Label14"}
+        .aligned(Right)
+        .withHint("Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt "),
+    ControlRow{"Edit2", Edit, "GroupBox2", 16, 24, 73, 24, "Edit2"}
+        .withHint("Geben Sie hier das gewünschte Pflegegeld ein")
+        .withTabOrder(0),
+    ControlRow{"BitBtn4", BitBtn, "GroupBox2", 344, 24, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(1),
+    ControlRow{"BitBtn5", BitBtn, "GroupBox2", 344, 48, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(2),
+    ControlRow{"BitBtn6", BitBtn, "GroupBox2", 344, 72, 73, 25, "Erklärung ..."}
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(3),
+
+    // The advertising panel.
+    ControlRow{"Panel1", Panel, calculationPageCaption, 24, 280, 433, 113, ""}
+        .withBevel(Bevel::Lowered).withHint("Klick' mich !").withTabOrder(2),
+    ControlRow{"Label15", Label, "Panel1", 1, 17, 424, 80, advertisingText}
+        .withFont(ArialBold).aligned(Center).wrapped(),
+
+    // The information page.
+    ControlRow{"Label16", Label, informationPageCaption, 8, 16, 229, 16,
+               "Wenn Sie Interesse an Software für"},
+    ControlRow{"Label17", Label, informationPageCaption, 48, 40, 132, 16, "- Betreuungsvereine"},
+    ControlRow{"Label18", Label, informationPageCaption, 48, 88, 114, 16, "- Rettungsdienste"},
+    ControlRow{"Label19", Label, informationPageCaption, 48, 104, 142, 16, "- Sozialstationen oder"},
+    ControlRow{"Label20", Label, informationPageCaption, 48, 120, 132, 16, "- Tagespflegestätten"},
+    ControlRow{"Label21", Label, informationPageCaption, 48, 56, 124, 16, "- Essen auf Rädern"},
+    ControlRow{"Label22", Label, informationPageCaption, 48, 72, 85, 16, "- Fahrdienste"},
+    ControlRow{"Label23", Label, informationPageCaption, 16, 144, 372, 16,
+               "haben, so rufen Sie bitte an oder senden Sie uns ein Fax."},
+    ControlRow{"Label24", Label, informationPageCaption, 16, 184, 420, 16,
+               "Auf Wunsch können Module bei Ihnen vor Ort vorgeführt oder zur"},
+    ControlRow{"Label25", Label, informationPageCaption, 16, 208, 411, 16,
+               "Probe installiert werden. Natürlich kostenlos und unverbindlich."},
+    ControlRow{"Panel2", Panel, informationPageCaption, 168, 272, 297, 121, ""}
+        .withBevel(Bevel::Raised).withTabOrder(0),
+    ControlRow{"Button1", Button, informationPageCaption, 32, 328, 113, 49, "Zurück"}.withTabOrder(1),
+
+    // The contact panel; the maker's lines are as wide as their texts.
+    ControlRow{"Label29", Label, "Panel2", 16, 16, 163, 16, "Quellmark"},
+    ControlRow{"Label30", Label, "Panel2", 16, 32, 264, 16, "Software für Sozial- und Rettungsdienste"},
+    ControlRow{"Label31", Label, "Panel2", 16, 48, 0, 16, makerStreet},
+    ControlRow{"Label32", Label, "Panel2", 16, 64, 0, 16, makerTown},
+    ControlRow{"Label33", Label, "Panel2", 16, 88, 0, 16, contactPhoneText},
+};
+
+const FormProperties properties{
+    .caption = "Kerbolin 1.1",
+    .left = 197,
+    .top = 103,
+    .clientWidth = 508,
+    .clientHeight = 459,
+    .designPixelsPerInch = 96,
+    .designTextHeight = 16,
+    .tabWidth = 162,
+    .tabHeight = 26,
+    .initialPageIndex = 1,
+};
+
+}  // namespace
+
+const FormProperties& formProperties() { return properties; }
+
+std::span<const ControlRow> formLayout() { return rows; }
+
+}  // namespace kerbolin

@@ -1,0 +1,67 @@
+#pragma once
+// The main window as data: one row per control, in creation order, with the
+// numbers at the design scale (96 pixels per inch, window font 16 pixels
+// high). TForm1 builds itself from these rows once, at start-up.
+
+#include <span>
+#include <string_view>
+
+namespace kerbolin {
+
+enum class ControlClass { TabbedNotebook, TabPage, GroupBox, Label, Edit, BitBtn, Panel, Button };
+
+// The fonts the layout names, by their design name and height.
+enum class DesignFont {
+    Parent,         // the parent's font (for the window itself: "System", -13)
+    TimesNewRoman,  // "Times New Roman", -11, the explanation buttons
+    ArialBold,      // "Arial", -16, bold, Label15
+    MsSansSerif,    // "MS Sans Serif", -11, the tab captions
+};
+
+enum class TextAlignment { Left, Right, Center };
+enum class Bevel { None, Raised, Lowered };
+
+inline constexpr int noTabOrder = -1;
+
+struct ControlRow {
+    std::string_view name;    // field and object name; for a page, empty
+    ControlClass kind;
+    std::string_view parent;  // a control's name, a page's caption, or "Form1"
+    int left, top, width, height;  // width 0: as wide as its text
+    std::string_view text;    // caption or text, UTF-8
+    DesignFont font = DesignFont::Parent;
+    std::string_view hint = {};
+    bool showHint = false;    // false: taken from the parent
+    int tabOrder = noTabOrder;
+    TextAlignment alignment = TextAlignment::Left;
+    bool wordWrap = false;
+    Bevel bevel = Bevel::None;
+
+    // The columns that only some rows set.
+    constexpr ControlRow withFont(DesignFont f) const { auto r = *this; r.font = f; return r; }
+    constexpr ControlRow withHint(std::string_view h) const { auto r = *this; r.hint = h; r.showHint = true; return r; }
+    constexpr ControlRow withTabOrder(int order) const { auto r = *this; r.tabOrder = order; return r; }
+    constexpr ControlRow aligned(TextAlignment a) const { auto r = *this; r.alignment = a; return r; }
+    constexpr ControlRow wrapped() const { auto r = *this; r.wordWrap = true; return r; }
+    constexpr ControlRow withBevel(Bevel b) const { auto r = *this; r.bevel = b; return r; }
+};
+
+// The window's own properties.
+struct FormProperties {
+    std::string_view caption;
+    int left, top;                  // outer top-left corner on the screen
+    int clientWidth, clientHeight;  // at the design scale
+    int designPixelsPerInch;
+    int designTextHeight;           // text height of "0" in the window font
+    int tabWidth, tabHeight;        // each notebook tab, at the design scale
+    int initialPageIndex;           // the page selected once the window is built
+};
+
+const FormProperties& formProperties();
+std::span<const ControlRow> formLayout();
+
+// The page captions, which are also the keys by which pages are selected.
+inline constexpr std::string_view calculationPageCaption = "DM-Berechnung";
+inline constexpr std::string_view informationPageCaption = "Infos für soz. Dienste";
+
+}  // namespace kerbolin

@@ -1,0 +1,99 @@
+#include "tabbed_notebook.h"
+
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+
+namespace kerbolin {
+
+FixedTabBar::FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabSize_(tabSize) {
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setDrawBase(false);
+    // The tab row is reached by a click or by a page switch, never by Tab.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+QSize FixedTabBar::tabSizeHint(int) const { return tabSize_; }
+QSize FixedTabBar::minimumTabSizeHint(int) const { return tabSize_; }
+
+TabbedNotebook::TabbedNotebook(QWidget* parent, QSize tabSize, const QFont& tabFont)
+    : QWidget(parent), tabBar_(new FixedTabBar(this, tabSize)) {
+    tabBar_->setFont(tabFont);
+    connect(tabBar_, &QTabBar::currentChanged, this, &TabbedNotebook::showPage);
+}
+
+QWidget* TabbedNotebook::addPage(const QString& caption) {
+    auto* page = new QWidget(this);
+    page->setAutoFillBackground(true);
+    page->hide();
+    page->setEnabled(false);
+    pages_.append(page);
+    tabBar_->addTab(caption);  // selects and shows the first page added
+    tabBar_->resize(tabBar_->sizeHint());
+    return page;
+}
+
+void TabbedNotebook::setPageIndex(int index) {
+    if (index >= 0 && index < pages_.size()) tabBar_->setCurrentIndex(index);
+}
+
+void TabbedNotebook::setActivePage(const QString& caption) {
+    for (int i = 0; i < pages_.size(); ++i) {
+        if (captionsMatch(tabBar_->tabText(i), caption)) {
+            setPageIndex(i);  // does nothing when the page is shown already
+            return;
+        }
+    }
+}
+
+void TabbedNotebook::showPage(int index) {
+    QWidget* newPage = page(index);
+    if (!newPage || index == shownPage_) return;
+    // Qt would move a focus that lies on the old page into the new one;
+    // it belongs on the tab row.
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus) && focus != tabBar_)
+        tabBar_->setFocus(Qt::OtherFocusReason);
+    QWidget* oldPage = page(shownPage_);
+    shownPage_ = index;
+    newPage->setEnabled(true);
+    newPage->show();
+    if (oldPage) {
+        oldPage->hide();
+        oldPage->setEnabled(false);
+    }
+}
+
+void TabbedNotebook::resizeEvent(QResizeEvent*) {
+    tabBar_->move(0, 0);
+}
+
+void TabbedNotebook::paintEvent(QPaintEvent*) {
+    // The frame round the page area, joined to the tab row.
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = tabBar_->size();
+    frame.tabBarRect = tabBar_->geometry();
+    frame.selectedTabRect = tabBar_->tabRect(tabBar_->currentIndex());
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    frame.rect = rect().adjusted(0, tabBar_->height() - overlap, 0, 0);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}
+
+bool captionsMatch(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z') x -= u'a' - u'A';
+        if (y >= u'a' && y <= u'z') y -= u'a' - u'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace kerbolin
