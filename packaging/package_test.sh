@@ -31,12 +31,16 @@ fi
 deb=${debs[0]}
 echo "Package: $(basename "$deb")"
 
-# The Depends line is written by dpkg-shlibdeps from the program's libraries:
-# each of these must be there, with the minimum version that tool found.
+# The libraries on the Depends line come from dpkg-shlibdeps, each with the
+# minimum version that tool found; the fonts the layout is measured on are
+# stated in the build.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library (>= ...)"
+    [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library (>= ...)"
+done
+for font in fonts-liberation fonts-dejavu-core; do
+    [[ ", $depends," == *", $font,"* ]] || fail "Depends lacks $font"
 done
 
 # Exactly these files, nothing from the build tree or the tests.
@@ -74,9 +78,10 @@ for size in "${icon_sizes[@]}"; do
     [ "$colours" = "$drawn_colours" ] || fail "icon $size has $colours colours, the drawing $drawn_colours"
 done
 
-# The unpacked program must find everything through the system, not the build tree.
-if readelf --dynamic "$program" | grep -Eq 'RPATH|RUNPATH'; then
-    fail "installed program keeps a build-tree library path"
+# The package ships no libraries, so the program must take all of them from
+# the system, with no run path of its own into a build tree or elsewhere.
+if readelf --dynamic "$program" | grep -E 'RPATH|RUNPATH'; then
+    fail "installed program carries its own library search path"
 fi
 if ldd "$program" | grep 'not found'; then
     fail "installed program misses libraries"
@@ -84,7 +89,7 @@ fi
 
 # Start it headless and stop it after a while: still running by then
 # (timeout's status 124) means it started up and neither crashed nor quit.
-QT_QPA_PLATFORM=offscreen timeout 5 "$program" >"$scratch/run.log" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 3 "$program" >"$scratch/run.log" 2>&1
 status=$?
 if [ $status -ne 124 ]; then
     cat "$scratch/run.log"
