@@ -1,5 +1,7 @@
 #include "conversion.h"
 
+#include <algorithm>
+
 #include "format_number.h"
 #include "parse_amount.h"
 
@@ -9,19 +11,32 @@ namespace {
 
 const char* const notPossible = "nicht m\xF6glich";
 
-std::string resultTextFor(Direction direction, SixByteReal amount, const CareLevel& level) {
-    if (isOverLimit(direction, amount, level)) return notPossible;
-    return formatFixed(remainingAmount(direction, amount, level), 6, 2) + " DM";
+// x is the amount's exact extended value.
+Extended remainderOf(Direction direction, Extended x, const CareLevel& level) {
+    // Written out one rounding at a time, in this order: another order
+    // changes the cent of some half-cent results.
+    const Extended q = x / limitOf(direction, level);
+    const Extended d = 1 - q;
+    return d * otherMaximumOf(direction, level);
+}
+
+std::string resultTextFor(Direction direction, Extended x, const CareLevel& level) {
+    if (x > limitOf(direction, level)) return notPossible;
+    // formatFixed(v, 6, 2) + " DM", built in one buffer: this runs three
+    // times on every keystroke.
+    constexpr std::size_t width = 6;
+    char text[width + maxFixedLength + 3];
+    char* number = text + width;
+    std::size_t length = writeFixed(number, remainderOf(direction, x, level), 2);
+    for (; length < width; ++length) *--number = ' ';
+    std::copy_n(" DM", 3, number + length);
+    return std::string(number, length + 3);
 }
 
 }  // namespace
 
 Extended remainingAmount(Direction direction, SixByteReal amount, const CareLevel& level) {
-    // Written out one rounding at a time, in this order: another order
-    // changes the cent of some half-cent results.
-    const Extended q = fromSixByteReal(amount) / limitOf(direction, level);
-    const Extended d = 1 - q;
-    return d * otherMaximumOf(direction, level);
+    return remainderOf(direction, fromSixByteReal(amount), level);
 }
 
 bool isOverLimit(Direction direction, SixByteReal amount, const CareLevel& level) {
@@ -29,14 +44,14 @@ bool isOverLimit(Direction direction, SixByteReal amount, const CareLevel& level
 }
 
 std::string resultText(Direction direction, std::string_view amountText, const CareLevel& level) {
-    return resultTextFor(direction, parseAmount(amountText), level);
+    return resultTextFor(direction, fromSixByteReal(parseAmount(amountText)), level);
 }
 
 std::array<std::string, 3> resultTexts(Direction direction, std::string_view amountText) {
-    const SixByteReal amount = parseAmount(amountText);
-    std::array<std::string, 3> texts;
-    for (std::size_t i = 0; i < careLevels.size(); ++i) texts[i] = resultTextFor(direction, amount, careLevels[i]);
-    return texts;
+    const Extended x = fromSixByteReal(parseAmount(amountText));
+    static_assert(careLevels.size() == 3);
+    return {resultTextFor(direction, x, careLevels[0]), resultTextFor(direction, x, careLevels[1]),
+            resultTextFor(direction, x, careLevels[2])};
 }
 
 }  // namespace kerbolin

@@ -3,6 +3,7 @@
 // calculation is done. Each operation on it rounds once to 64 significant
 // bits, to nearest with ties to even.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -26,16 +27,51 @@ static_assert(std::numeric_limits<Extended>::radix == 2 &&
 // start-up by the program and by the tests.
 bool initFloatingPoint();
 
+// The helpers below take values apart and put them together with x87
+// instructions rather than through their bytes in memory: reading the bytes
+// of a value just computed stalls the processor for longer than a whole
+// formatting step, and every amount and result passes through here.
+
+// v rounded to a whole number in the current rounding mode (to nearest,
+// ties to even, as the program runs), for |v| < 2^63: what llrint does,
+// without the library call.
+inline std::int64_t roundToInteger(Extended v) {
+    std::int64_t whole;
+    __asm__("fistpll %0" : "=m"(whole) : "t"(v) : "st");
+    return whole;
+}
+
+// v × 2^n, exact while the result stays in the normal range.
+inline Extended scaleByPowerOfTwo(Extended v, int n) {
+    const Extended power = n;
+    Extended result;
+    __asm__("fscale" : "=t"(result) : "0"(v), "u"(power));
+    return result;
+}
+
 // The parts of a finite, non-zero extended value v = ±significand × 2^(exponent − 63),
 // with the top bit of the significand set (a subnormal is normalised).
 struct ExtendedParts {
     bool negative;
-    int exponent;           // E with 2^E ≤ |v| < 2^(E+1)
+    int exponent;  // E with 2^E ≤ |v| < 2^(E+1)
     std::uint64_t significand;
 };
-ExtendedParts decompose(Extended v);
-// The inverse; the significand must have its top bit set and the exponent
-// lie in the normal range of the format.
-Extended compose(bool negative, int exponent, std::uint64_t significand);
+
+inline ExtendedParts decompose(Extended v) {
+    Extended significand;  // in [1, 2)
+    Extended exponent;
+    __asm__("fxtract" : "=t"(significand), "=u"(exponent) : "0"(std::fabs(v)));
+    // (significand − 1) × 2^63 is exact and below 2^63: the 63 bits after the leading one.
+    const auto fraction = static_cast<std::uint64_t>(roundToInteger((significand - 1) * 0x1p63L));
+    return {v < 0, static_cast<int>(roundToInteger(exponent)), (std::uint64_t{1} << 63) | fraction};
+}
+
+// The binary exponent E of a finite, non-zero v (2^E ≤ |v| < 2^(E+1)).
+inline int binaryExponent(Extended v) {
+    Extended significand;
+    Extended exponent;
+    __asm__("fxtract" : "=t"(significand), "=u"(exponent) : "0"(v));
+    return static_cast<int>(roundToInteger(exponent));
+}
 
 }  // namespace kerbolin

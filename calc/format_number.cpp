@@ -1,7 +1,9 @@
 #include "format_number.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "fpu_guard.h"
 #include "power_of_ten.h"
@@ -14,110 +16,167 @@ constexpr int expansionLength = 18;
 constexpr int maxDecimals = 18;
 constexpr int firstExponentForm = 36;  // from 10^36 on, the fixed form would be too long
 
-// |v| ≈ d1.d2…d18 × 10^k; `count` digits are significant, the rest are 0.
+// |v| ≈ d1.d2…d18 × 10^k; only the first `count` digits are significant,
+// the digits past them are 0. Zero has no digits. The first nine digits are
+// written at once, the last nine only where a text needs them.
 struct DecimalExpansion {
-    char digits[expansionLength];
+    std::array<char, expansionLength> digits{};
     int count = 0;
     int k = 0;
+    std::uint32_t lastNine = 0;  // d10…d18 as a number, until written
 
-    char digit(int i) const { return i < count ? digits[i] : '0'; }
+    char digit(int i) const { return i < count ? digits[static_cast<std::size_t>(i)] : '0'; }
 };
+
+// Writes the `length` lowest decimal digits of value into out, right-aligned.
+// Two digits at a time, each step a division by a constant, not by a variable.
+void writeDigits(std::uint32_t value, char* out, int length) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int i = length;
+    for (; i >= 2; i -= 2, value /= 100) {
+        out[i - 2] = pairs[2 * (value % 100)];
+        out[i - 1] = pairs[2 * (value % 100) + 1];
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
+constexpr int halfLength = expansionLength / 2;
+
+// Makes digits 10 to 18 readable; needed only for the first n + 1 digits
+// when n + 1 > 9, and for the exponent form.
+void writeLastNine(DecimalExpansion& e) { writeDigits(e.lastNine, e.digits.data() + halfLength, halfLength); }
 
 DecimalExpansion expand(Extended magnitude) {
     DecimalExpansion e;
     if (magnitude == 0) return e;
     // log10(2) cut to 16 bits: never above the true decimal exponent.
-    e.k = (decompose(magnitude).exponent * 19728) >> 16;
-    Extended y = std::rint(scaleByPowerOfTen(magnitude, 17 - e.k));
-    if (y >= 1e18L) {
-        y = std::rint(y / 10);
+    e.k = (binaryExponent(magnitude) * 19728) >> 16;
+    const Extended scaled = scaleByPowerOfTen(magnitude, 17 - e.k);
+    // Rounded to a whole number, ties to even. Below 10^18 − 1/2 it stays
+    // below 10^18.
+    std::uint64_t whole;
+    if (scaled < 1e18L - 0.5L) {
+        whole = static_cast<std::uint64_t>(roundToInteger(scaled));
+    } else {  // the estimate was one too small
+        whole = static_cast<std::uint64_t>(roundToInteger(std::rint(std::rint(scaled) / 10)));
         ++e.k;
     }
-    auto whole = static_cast<std::uint64_t>(y);
     if (whole >= 1000000000000000000u) {  // the division itself rounded up to 10^18
         whole /= 10;
         ++e.k;
     }
-    for (int i = expansionLength - 1; i >= 0; --i, whole /= 10) e.digits[i] = static_cast<char>('0' + whole % 10);
+    constexpr std::uint64_t halfScale = 1000000000;
+    writeDigits(static_cast<std::uint32_t>(whole / halfScale), e.digits.data(), halfLength);
+    e.lastNine = static_cast<std::uint32_t>(whole % halfScale);
     e.count = expansionLength;
     return e;
 }
 
-// Keeps the first n digits, rounding half up on the digit after them.
+// Keeps the first n digits, rounding half up on the digit after them; a
+// carry past the first digit leaves the single digit 1, one power higher.
 void roundToDigits(DecimalExpansion& e, int n) {
+    if (n >= halfLength) writeLastNine(e);
     if (n >= e.count) return;
     if (n < 0) {
         e.count = 0;
         return;
     }
-    const bool up = e.digits[n] >= '5';
+    const bool up = e.digits[static_cast<std::size_t>(n)] >= '5';
     e.count = n;
     if (!up) return;
     for (int i = n - 1; i >= 0; --i) {
-        if (e.digits[i] != '9') {
-            ++e.digits[i];
+        char& d = e.digits[static_cast<std::size_t>(i)];
+        if (d != '9') {
+            ++d;
             return;
         }
-        e.digits[i] = '0';
+        d = '0';
     }
-    // The carry ran past the first digit.
     e.digits[0] = '1';
     e.count = 1;
     ++e.k;
 }
 
-std::string exponentForm(bool negative, const DecimalExpansion& e) {
-    std::string s;
-    s += negative ? '-' : ' ';
-    s += e.digit(0);
-    s += '.';
-    for (int i = 1; i < expansionLength; ++i) s += e.digit(i);
-    s += 'E';
-    s += e.k >= 0 ? '+' : '-';
-    const std::string k = std::to_string(std::abs(e.k));
-    s += std::string(4 - std::min<std::size_t>(4, k.size()), '0') + k;
-    return s;
+// The text, written left to right into a caller's buffer.
+class TextBuilder {
+public:
+    explicit TextBuilder(char* out) : out_(out) {}
+    void put(char c) { out_[length_++] = c; }
+    void put(std::string_view text) {
+        for (char c : text) put(c);
+    }
+    void putZeros(int count) {
+        for (int i = 0; i < count; ++i) put('0');
+    }
+    void putDigits(const DecimalExpansion& e, int from, int to) {
+        for (int i = from; i < to; ++i) put(e.digit(i));
+    }
+    std::size_t length() const { return length_; }
+
+private:
+    char* out_;
+    std::size_t length_ = 0;
+};
+
+void writeExponentForm(TextBuilder& out, bool negative, DecimalExpansion& e) {
+    writeLastNine(e);
+    out.put(negative ? '-' : ' ');
+    out.putDigits(e, 0, 1);
+    out.put('.');
+    out.putDigits(e, 1, expansionLength);
+    out.put('E');
+    out.put(e.k >= 0 ? '+' : '-');
+    char exponent[4];
+    writeDigits(static_cast<std::uint32_t>(std::abs(e.k)), exponent, 4);
+    out.put(std::string_view(exponent, 4));
 }
 
-std::string fixedForm(bool negative, DecimalExpansion e, int decimals) {
+void writeFixedForm(TextBuilder& out, bool negative, DecimalExpansion& e, int decimals) {
     roundToDigits(e, decimals + e.k + 1);
-    std::string s;
-    if (negative) s += '-';
+    if (negative) out.put('-');
     int next = 0;  // the next expansion digit to write
     if (e.k < 0) {
-        s += '0';
+        out.put('0');
     } else {
-        for (; next <= e.k; ++next) s += e.digit(next);
+        out.putDigits(e, 0, e.k + 1);
+        next = e.k + 1;
     }
-    if (decimals > 0) {
-        s += '.';
-        int written = 0;
-        if (e.k <= -2) {
-            const int zeros = std::min(-e.k - 1, decimals);
-            s.append(static_cast<std::size_t>(zeros), '0');
-            written = zeros;
-        }
-        for (; written < decimals; ++written, ++next) s += e.digit(next);
-    }
-    return s;
+    if (decimals == 0) return;
+    out.put('.');
+    const int zeros = e.k <= -2 ? std::min(-e.k - 1, decimals) : 0;
+    out.putZeros(zeros);
+    out.putDigits(e, next, next + decimals - zeros);
 }
 
 }  // namespace
 
-std::string formatFixed(Extended v, int width, int decimals) {
+std::size_t writeFixed(char* out, Extended v, int decimals) {
     FpuGuard guard;
     decimals = std::clamp(decimals, 0, maxDecimals);
-    const bool negative = std::signbit(v);
-    std::string s;
+    // A comparison, not signbit: examining the sign bit costs a slow status-word read.
+    const bool negative = v < 0 || (v == 0 && std::signbit(v));
+    TextBuilder text(out);
     if (std::isnan(v)) {
-        s = "NAN";
+        text.put("NAN");  // no calculation here yields one; shown rather than failing
     } else if (std::isinf(v)) {
-        s = negative ? "-INF" : "INF";
+        text.put(negative ? "-INF" : "INF");
+    } else if (DecimalExpansion e = expand(std::fabs(v)); e.k >= firstExponentForm) {
+        writeExponentForm(text, negative, e);
     } else {
-        const DecimalExpansion e = expand(std::fabs(v));
-        s = e.k >= firstExponentForm ? exponentForm(negative, e) : fixedForm(negative, e, decimals);
+        writeFixedForm(text, negative, e, decimals);
     }
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return text.length();
+}
+
+std::string formatFixed(Extended v, int width, int decimals) {
+    char text[maxFixedLength];
+    const std::size_t length = writeFixed(text, v, decimals);
+    const std::size_t blanks = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
+    std::string s(blanks + length, ' ');
+    std::copy_n(text, length, s.data() + blanks);
     return s;
 }
 

@@ -14,6 +14,14 @@ namespace kerbolin {
 // exponent form. Never fails.
 std::string formatFixed(Extended v, int width, int decimals);
 
+// The longest text that formatFixed writes before any blanks in front.
+inline constexpr std::size_t maxFixedLength = 56;
+
+// formatFixed's text without the blanks in front, written to out (which
+// holds maxFixedLength characters); returns its length. For callers that
+// put more around the number and want to build their text only once.
+std::size_t writeFixed(char* out, Extended v, int decimals);
+
 // The decimal digits of value, with "-" in front when negative.
 std::string formatInteger(std::int32_t value);
 

@@ -86,14 +86,16 @@ std::optional<std::int64_t> scanExponent(Scanner& s) {
     return negative ? -value : value;
 }
 
-}  // namespace
-
-std::optional<Extended> scanAmount(std::string_view text) {
+// The scan proper. A text that fails yields NaN, which no number text can
+// produce: returned in a register, the value avoids a round trip through
+// memory that would stall the processor.
+Extended scanOrNaN(std::string_view text) {
+    constexpr Extended fails = std::numeric_limits<Extended>::quiet_NaN();
     FpuGuard guard;
     Scanner s{text};
     while (s.take(' ')) {
     }
-    if (s.atEnd()) return std::nullopt;
+    if (s.atEnd()) return fails;
 
     bool negative = false;
     if (!s.take('+')) negative = s.take('-');
@@ -109,24 +111,32 @@ std::optional<Extended> scanAmount(std::string_view text) {
         tookSomething = true;  // a lone point is the number 0
         for (; isDigit(s.peek()); ++s.pos, ++fractionDigits) a.add(s.peek() - '0');
     }
-    if (!tookSomething) return std::nullopt;
+    if (!tookSomething) return fails;
 
     std::int64_t exponent = 0;
     if (s.take('E') || s.take('e')) {
         const auto e = scanExponent(s);
-        if (!e || *e < -exponentBound || *e > exponentBound) return std::nullopt;
+        if (!e || *e < -exponentBound || *e > exponentBound) return fails;
         exponent = *e;
     }
-    if (!s.atEnd()) return std::nullopt;
+    if (!s.atEnd()) return fails;
 
     Extended v = scaleByPowerOfTen(a.value(), static_cast<int>(exponent - fractionDigits));
-    if (std::isinf(v)) return std::nullopt;
+    if (std::isinf(v)) return fails;
     return negative ? -v : v;
 }
 
+}  // namespace
+
+std::optional<Extended> scanAmount(std::string_view text) {
+    const Extended v = scanOrNaN(text);
+    if (std::isnan(v)) return std::nullopt;
+    return v;
+}
+
 SixByteReal parseAmount(std::string_view text) {
-    const auto value = scanAmount(text.substr(0, maxAmountTextLength));
-    return value ? toSixByteReal(*value) : SixByteReal{};
+    const Extended v = scanOrNaN(text.substr(0, maxAmountTextLength));
+    return std::isnan(v) ? SixByteReal{} : toSixByteReal(v);
 }
 
 }  // namespace kerbolin

@@ -19,24 +19,20 @@ const std::array<Extended, 10> powersOfTenTable{
     0xC46052028A20979Bp+13543L, // 10^4096
 };
 
-namespace {
-constexpr Extended smallPowers[8] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
-constexpr int largestStep = 4096;
-}  // namespace
-
-Extended scaleByPowerOfTen(Extended v, int n) {
-    const Extended& largest = powersOfTenTable[9];
+Extended scaleByLargePowerOfTen(Extended v, int n) {
+    constexpr int largestStep = 4096;
     if (n > largestStep) {
-        v = v * largest;
+        v = v * powersOfTenTable[9];
         n -= largestStep;
     } else if (n < -largestStep) {
-        v = v / largest;
+        v = v / powersOfTenTable[9];
         n += largestStep;
     }
     if (n == 0) return v;
 
+    // For m below 28 this builds the same exact P as the inline table.
     const int m = std::abs(n);
-    Extended p = smallPowers[m % 8];
+    Extended p = exactPowersOfTen[m % 8];
     const int eights = m / 8;
     for (int i = 0; i < 10; ++i) {
         if ((eights >> i) & 1) p = p * powersOfTenTable[i];

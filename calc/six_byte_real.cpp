@@ -9,6 +9,7 @@ namespace {
 constexpr int exponentBias = 129;
 constexpr int fractionBits = 39;
 constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+constexpr std::uint64_t signBit = std::uint64_t{1} << 47;
 // Of the 64 significand bits of an extended value, the top 40 are kept.
 constexpr int droppedBits = 64 - (fractionBits + 1);
 
@@ -32,23 +33,18 @@ SixByteReal toSixByteReal(Extended v) {
         ++exponent;
         if (exponent >= 127) throw FloatingPointOverflow();
     }
-
-    SixByteReal r;
-    r.bytes[0] = static_cast<std::uint8_t>(exponent + exponentBias);
-    const std::uint64_t fraction = kept & fractionMask;
-    for (int i = 0; i < 5; ++i) r.bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (negative) r.bytes[5] |= 0x80;
-    return r;
+    const std::uint64_t biased = static_cast<std::uint64_t>(exponent + exponentBias);
+    return {biased | (kept & fractionMask) << 8 | (negative ? signBit : 0)};
 }
 
 Extended fromSixByteReal(SixByteReal r) {
-    if (r.bytes[0] == 0) return 0;
-    std::uint64_t fraction = 0;
-    for (int i = 0; i < 5; ++i) fraction |= std::uint64_t{r.bytes[1 + i]} << (8 * i);
-    const bool negative = (fraction >> fractionBits) & 1;
-    fraction &= fractionMask;
-    const std::uint64_t significand = ((std::uint64_t{1} << fractionBits) | fraction) << droppedBits;
-    return compose(negative, r.bytes[0] - exponentBias, significand);
+    const std::uint64_t biased = r.bits & 0xFF;
+    if (biased == 0) return 0;
+    const std::uint64_t significand = (std::uint64_t{1} << fractionBits) | ((r.bits >> 8) & fractionMask);
+    // A 40-bit integer converts exactly; scaling by a power of two is exact too.
+    const Extended magnitude =
+        scaleByPowerOfTwo(static_cast<Extended>(significand), static_cast<int>(biased) - exponentBias - fractionBits);
+    return (r.bits & signBit) ? -magnitude : magnitude;
 }
 
 }  // namespace kerbolin

@@ -4,7 +4,6 @@
 // 129 where 0 means zero, and a sign. No negative zero, infinity, NaN or
 // subnormal value exists in it.
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -13,10 +12,12 @@
 namespace kerbolin {
 
 struct SixByteReal {
-    // Byte 0: biased exponent (0 = zero). Bytes 1 to 5: the 39 fraction
-    // bits, least significant byte first; bit 7 of byte 5 is the sign.
-    std::array<std::uint8_t, 6> bytes{};
+    // The six bytes, byte i in bits 8i to 8i + 7. Byte 0: the biased
+    // exponent (0 = zero). Bytes 1 to 5: the 39 fraction bits, least
+    // significant first; bit 7 of byte 5 is the sign.
+    std::uint64_t bits = 0;
 
+    std::uint8_t byte(int i) const { return static_cast<std::uint8_t>(bits >> (8 * i)); }
     friend bool operator==(const SixByteReal&, const SixByteReal&) = default;
 };
 

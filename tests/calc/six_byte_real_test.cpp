@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "six_byte_real.h"
@@ -16,11 +17,16 @@ Extended roundTrip(Extended v) { return fromSixByteReal(toSixByteReal(v)); }
 }  // namespace
 
 TEST(SixByteReal, LayoutOfOne) {
-    const SixByteReal one = toSixByteReal(1);
-    EXPECT_EQ(one.bytes, (std::array<std::uint8_t, 6>{129, 0, 0, 0, 0, 0}));
-    const SixByteReal minusHalf = toSixByteReal(-0.5L);
-    EXPECT_EQ(minusHalf.bytes, (std::array<std::uint8_t, 6>{128, 0, 0, 0, 0, 0x80}));
-    EXPECT_EQ(toSixByteReal(0).bytes, (std::array<std::uint8_t, 6>{}));
+    auto bytesOf = [](SixByteReal r) {
+        std::array<int, 6> bytes{};
+        for (int i = 0; i < 6; ++i) bytes[static_cast<std::size_t>(i)] = r.byte(i);
+        return bytes;
+    };
+    EXPECT_EQ(bytesOf(toSixByteReal(1)), (std::array<int, 6>{129, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bytesOf(toSixByteReal(-0.5L)), (std::array<int, 6>{128, 0, 0, 0, 0, 0x80}));
+    // 10.75 = 1.34375 × 2^3: fraction .01011 in the top bits of byte 5.
+    EXPECT_EQ(bytesOf(toSixByteReal(10.75L)), (std::array<int, 6>{132, 0, 0, 0, 0, 0x2C}));
+    EXPECT_EQ(bytesOf(toSixByteReal(0)), (std::array<int, 6>{}));
 }
 
 TEST(SixByteReal, RoundsHalfAwayFromZeroOnTheFortiethBit) {
