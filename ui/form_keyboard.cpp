@@ -39,9 +39,10 @@ bool FormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     // A key from the window system arrives twice, first at the QWindow,
     // then at the focus widget; a key the control ignores goes on to its
-    // parents. Only the focus widget's copy counts.
+    // parents. Only the focus widget's copy counts (the window's own focus
+    // widget: without a window manager the window may never be active).
     auto* receiver = qobject_cast<QWidget*>(watched);
-    if (!receiver || receiver != QApplication::focusWidget() || receiver->window() != window_) return false;
+    if (!receiver || receiver->window() != window_ || receiver != window_->focusWidget()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     return moveWithinGroup(receiver, key) || previewCharacter(receiver, key);
 }

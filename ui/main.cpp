@@ -10,6 +10,8 @@ int main(int argc, char* argv[]) {
     kerbolin::setUpApplication(application);
     kerbolin::TForm1 Form1;
     Form1.show();
+    // Shown windows are activated by the window manager; without one, ask.
+    Form1.activateWindow();
     application.exec();
     return 0;
 }

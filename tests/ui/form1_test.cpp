@@ -1,0 +1,593 @@
+// The main window as a person uses it: keys go to the focused window as the
+// window system delivers them, boxes are read and closed as they appear.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "application.h"
+#include "care_level.h"
+#include "explanation.h"
+#include "extended.h"
+#include "form1.h"
+#include "hint_manager.h"
+#include "message_dialog.h"
+#include "windows1252.h"
+
+using namespace kerbolin;
+
+namespace {
+
+QWidget* const focusWindow = nullptr;  // QTest then sends to the focus window
+
+void type(const QString& keys) {
+    for (const QChar c : keys) {
+        // QTest maps only ASCII characters to keys itself.
+        if (c.unicode() < 128)
+            QTest::keyClick(focusWindow, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, focusWindow, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focusWindow, key, modifiers);
+}
+
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return QStringLiteral("(none)");
+    if (qobject_cast<QTabBar*>(focus)) return QStringLiteral("tab row");
+    return focus->objectName();
+}
+
+// What one modal box showed before it was closed.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    Qt::WindowModality modality;
+};
+
+// Notes and closes every message box that opens while it lives; closeKey
+// is what a person presses to close it.
+class ModalBoxes : public QObject {
+public:
+    explicit ModalBoxes(Qt::Key closeKey = Qt::Key_Return) : closeKey_(closeKey) {
+        connect(&timer_, &QTimer::timeout, this, &ModalBoxes::poll);
+        timer_.start(10);
+    }
+    QList<SeenBox> seen;
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || handled_.contains(box)) return;
+        handled_.append(box);
+        SeenBox s{box->windowTitle(), box->text(), box->icon(), {}, box->windowModality()};
+        for (QAbstractButton* button : box->buttons()) s.buttons << button->text();
+        seen.append(s);
+        box->activateWindow();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, closeKey_);
+    }
+    Qt::Key closeKey_;
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
+
+const QStringList fullMaxima{"400.00 DM", "800.00 DM", "1300.00 DM", "750.00 DM", "1800.00 DM", "2800.00 DM"};
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+    QStringList results(Direction direction) const {
+        const std::array<Label*, 3> labels = direction == Direction::InKindToAllowance
+                                                 ? std::array{form->Label5, form->Label6, form->Label7}
+                                                 : std::array{form->Label12, form->Label13, form->Label14};
+        return {labels[0]->text(), labels[1]->text(), labels[2]->text()};
+    }
+    QStringList allResults() const {
+        return results(Direction::InKindToAllowance) + results(Direction::AllowanceToInKind);
+    }
+    // Everything a person sees change when the window reacts to a key.
+    QStringList windowState() const {
+        return QStringList{form->Edit1->text(), form->Edit2->text(),
+                           QString::number(form->TabbedNotebook1->pageIndex()), focusName()} +
+               allResults();
+    }
+    Edit* field(const QString& name) const { return form->findChild<Edit*>(name); }
+    void focusField(const QString& name) {
+        // Tab from the tab row reaches Edit1 first; Edit2 is four further.
+        form->TabbedNotebook1->tabBar()->setFocus();
+        press(Qt::Key_Tab);
+        if (name == "Edit2")
+            for (int i = 0; i < 4; ++i) press(Qt::Key_Tab);
+        QCOMPARE(focusName(), name);
+    }
+
+private slots:
+    void initTestCase() {
+        initFloatingPoint();
+        setUpApplication(*qApp);
+    }
+
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        QApplication::clipboard()->clear();
+    }
+
+    void stateWhenBuiltBeforeShown() {
+        TForm1 built;
+        QCOMPARE(built.TabbedNotebook1->pageIndex(), 1);
+        QCOMPARE(built.Edit1->text(), "Edit1");
+        QCOMPARE(built.Edit2->text(), "Edit2");
+        QCOMPARE(built.Label5->text(), "Label5");
+        QCOMPARE(built.Label14->text(), "Label14");
+        QCOMPARE(built.windowTitle(), "Kerbolin 1.1");
+        QCOMPARE(built.size(), QSize(508, 459));
+        QCOMPARE(built.pos(), QPoint(197, 103));
+        QCOMPARE(built.Label13->geometry(), QRect(263, 56, 73, 17));
+        QCOMPARE(built.TabbedNotebook1->tabBar()->tabRect(1).size(), QSize(162, 26));
+        QVERIFY(!(built.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(built.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(built.minimumSize(), built.maximumSize());
+    }
+
+    void stateAfterStart() {
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
+        QVERIFY(form->Edit1->isVisible());
+        QVERIFY(!form->Button1->isVisible());
+        QVERIFY(!form->TabbedNotebook1->page(1)->isEnabled());
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(form->Edit2->text(), QString());
+        QCOMPARE(allResults(), fullMaxima);
+        QCOMPARE(focusName(), "Edit1");
+        QCOMPARE(form->windowTitle(), "Kerbolin 1.1");
+    }
+
+    void typing_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("comma becomes point") << "Edit1" << "1,5" << "1.5"
+                                             << QStringList{"399.20 DM", "799.33 DM", "1299.30 DM"};
+        QTest::newRow("third decimal cut") << "Edit1" << "12.345" << "12.34"
+                                           << QStringList{"393.42 DM", "794.52 DM", "1294.27 DM"};
+        QTest::newRow("over level 1") << "Edit1" << "800" << "800"
+                                      << QStringList{"nicht möglich", "444.44 DM", "928.57 DM"};
+        QTest::newRow("letters blank minus umlaut ignored")
+            << "Edit1" << "7a b-cü" << "7" << QStringList{"396.27 DM", "796.89 DM", "1296.75 DM"};
+        QTest::newRow("allowance, narrow result padded") << "Edit2" << "375" << "375"
+                                                         << QStringList{" 46.88 DM", "956.25 DM", "1992.31 DM"};
+        QTest::newRow("second point, cut after two more") << "Edit2" << "1,2,3" << "1.2."
+                                                          << QStringList{"750.00 DM", "1800.00 DM", "2800.00 DM"};
+    }
+    void typing() {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, expected);
+        focusField(fieldName);
+        type(typed);
+        QCOMPARE(field(fieldName)->text(), shown);
+        const Direction direction = fieldName == "Edit1" ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
+        QCOMPARE(results(direction), expected);
+        // The other direction is left alone.
+        const QStringList other = fieldName == "Edit1" ? fullMaxima.mid(3) : fullMaxima.mid(0, 3);
+        QCOMPARE(results(direction == Direction::InKindToAllowance ? Direction::AllowanceToInKind
+                                                                   : Direction::InKindToAllowance),
+                 other);
+    }
+
+    void keysElsewhereChangeNothing_data() {
+        QTest::addColumn<int>("tabs");  // from the tab row
+        QTest::addColumn<QString>("keys");
+        // Space on a button is the key that presses it, so no blank there.
+        QTest::newRow("explanation button") << 2 << "a-ü,5x";
+        QTest::newRow("tab row") << 0 << "a -ü,5x";
+    }
+    void keysElsewhereChangeNothing() {
+        QFETCH(int, tabs);
+        QFETCH(QString, keys);
+        type("12");
+        form->TabbedNotebook1->tabBar()->setFocus();
+        for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
+        const QStringList before = windowState();
+        ModalBoxes boxes;
+        type(keys);
+        QCOMPARE(windowState(), before);
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void enterAndEscapeInFieldDoNothing() {
+        type("25");
+        const QStringList before = windowState();
+        ModalBoxes boxes;
+        press(Qt::Key_Return);
+        press(Qt::Key_Escape);
+        QCOMPARE(windowState(), before);
+        QVERIFY(form->isVisible());
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void paste_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("letters are not filtered") << "12abc" << "12abc" << fullMaxima.mid(0, 3);
+        QTest::newRow("minus and blank") << " -5" << " -5" << QStringList{"402.67 DM", "802.22 DM", "1302.32 DM"};
+        QTest::newRow("comma stays") << "2,555" << "2,555" << fullMaxima.mid(0, 3);
+        QTest::newRow("decimals cut") << "1.23456" << "1.23" << QStringList{"399.34 DM", "799.45 DM", "1299.43 DM"};
+        // Only the first 255 characters count, and those are all zeros.
+        const QString longText = QString(298, u'0') + "12";
+        QTest::newRow("long text kept whole") << longText << longText << fullMaxima.mid(0, 3);
+    }
+    void paste() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, expected);
+        QApplication::clipboard()->setText(clipboard);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->Edit1->text(), shown);
+        QCOMPARE(results(Direction::InKindToAllowance), expected);
+    }
+
+    void overflowShowsErrorBoxAndGoesOn_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::newRow("Edit1") << "Edit1";
+        QTest::newRow("Edit2") << "Edit2";
+    }
+    void overflowShowsErrorBoxAndGoesOn() {
+        QFETCH(QString, fieldName);
+        focusField(fieldName);
+        ModalBoxes boxes;
+        type(QString(38, u'9'));
+        QVERIFY(boxes.seen.isEmpty());
+        const Direction direction = fieldName == "Edit1" ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
+        const QStringList impossible(3, QStringLiteral("nicht möglich"));
+        QCOMPARE(results(direction), impossible);
+
+        type("9");
+        QCOMPARE(boxes.seen.size(), 1);
+        const SeenBox box = boxes.seen.front();
+        QCOMPARE(box.caption, "Kerbolin 1.1");
+        QCOMPARE(box.text, "Überlauf bei Gleitkomma-Operation.");
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(field(fieldName)->text(), QString(39, u'9'));
+        QCOMPARE(results(direction), impossible);
+        QCOMPARE(focusName(), fieldName);
+
+        type("9");  // still too large: again
+        QCOMPARE(boxes.seen.size(), 2);
+        press(Qt::Key_Backspace);  // 39 nines: still too large
+        QCOMPARE(boxes.seen.size(), 3);
+        press(Qt::Key_Backspace);
+        QCOMPARE(boxes.seen.size(), 3);
+        QCOMPARE(results(direction), impossible);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("0");
+        QCOMPARE(results(direction), direction == Direction::InKindToAllowance ? fullMaxima.mid(0, 3)
+                                                                               : fullMaxima.mid(3));
+    }
+
+    void tabOrderWraps_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Tab") << "DM-Berechnung" << Qt::Key_Tab
+                             << QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5",
+                                            "BitBtn6", "Edit1"};
+        QTest::newRow("Shift+Tab") << "DM-Berechnung" << Qt::Key_Backtab
+                                   << QStringList{"BitBtn6", "BitBtn5", "BitBtn4", "Edit2", "BitBtn3",
+                                                  "BitBtn2", "BitBtn1", "Edit1"};
+        QTest::newRow("information page") << "Infos für soz. Dienste" << Qt::Key_Tab
+                                          << QStringList{"Button1", "Button1"};
+    }
+    void tabOrderWraps() {
+        QFETCH(QString, page);
+        QFETCH(Qt::Key, key);
+        QFETCH(QStringList, order);
+        type("12");
+        form->TabbedNotebook1->setActivePage(page);
+        if (focusName() == "tab row") press(Qt::Key_Tab);
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            visited << focusName();
+        }
+        QCOMPARE(visited, order);
+        if (order.back() == "Edit1") QCOMPARE(form->Edit1->selectedText(), "12");
+    }
+
+    void arrowKeysStayInGroup_data() {
+        QTest::addColumn<int>("tabs");  // from Edit1
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("down from BitBtn3 wraps") << 3 << Qt::Key_Down << "Edit1";
+        QTest::newRow("up from BitBtn1") << 1 << Qt::Key_Up << "Edit1";
+        QTest::newRow("right from BitBtn4") << 5 << Qt::Key_Right << "BitBtn5";
+        QTest::newRow("left from BitBtn4") << 5 << Qt::Key_Left << "Edit2";
+        QTest::newRow("down from BitBtn6 wraps") << 7 << Qt::Key_Down << "Edit2";
+    }
+    void arrowKeysStayInGroup() {
+        QFETCH(int, tabs);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, expected);
+        for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
+        press(key);
+        QCOMPARE(focusName(), expected);
+    }
+
+    void resultLabelsKeepRightEdge_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("labelName");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("rightEdge");
+        QTest::newRow("Label5") << "Edit1" << "800" << "Label5" << "nicht möglich" << 337;
+        QTest::newRow("Label7") << "Edit1" << "9000" << "Label7" << "nicht möglich" << 337;
+        QTest::newRow("Label12") << "Edit2" << "500" << "Label12" << "nicht möglich" << 337;
+        QTest::newRow("Label13") << "Edit2" << "900" << "Label13" << "nicht möglich" << 336;
+        QTest::newRow("Label14") << "Edit2" << "1400" << "Label14" << "nicht möglich" << 336;
+        QTest::newRow("Label12 narrower") << "Edit2" << "375" << "Label12" << " 46.88 DM" << 337;
+    }
+    void resultLabelsKeepRightEdge() {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, labelName);
+        QFETCH(QString, shown);
+        QFETCH(int, rightEdge);
+        focusField(fieldName);
+        type(typed);
+        auto* label = form->findChild<Label*>(labelName);
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(label->x() + label->width(), rightEdge);
+        QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(shown));
+        QCOMPARE(label->height(), 16);
+        QVERIFY(label->autoFillBackground());
+    }
+
+    void hints_data() {
+        QTest::addColumn<QString>("controlName");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Edit1") << "Edit1" << "Geben Sie hier die Geldsumme der benötigten Pflegeleistungen ein";
+        QTest::newRow("Label6") << "Label6"
+                                << "Hier sehen Sie wieviel Pflegegeld in der Pflegestufe II bei den eingegeben "
+                                   "Pflegeleistungen übrigbleibt.";
+        QTest::newRow("Label14, final blank")
+            << "Label14" << "Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt ";
+        QTest::newRow("BitBtn2") << "BitBtn2" << "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
+        QTest::newRow("BitBtn5") << "BitBtn5"
+                                 << "Erklärt ausführlich die Berechnung der linksstehenden Sachleistungen";
+        QTest::newRow("Panel1") << "Panel1" << "Klick' mich !";
+        QTest::newRow("Label15 shows its panel's") << "Label15" << "Klick' mich !";
+    }
+    void hints() {
+        QFETCH(QString, controlName);
+        QFETCH(QString, hint);
+        auto* control = form->findChild<QWidget*>(controlName);
+        QLabel* box = form->hints()->hintWindow();
+        // Panel1 is mostly covered by Label15: rest on its free top strip.
+        const QPoint spot = controlName == "Panel1" ? QPoint(100, 8) : control->rect().center();
+        QTest::mouseMove(control, spot);
+        QVERIFY(!box->isVisible());  // not before the delay
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), hint);
+        QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 128));
+        const QPoint below = control->mapToGlobal(QPoint(0, control->height() + 6));
+        const QRect screen = control->screen()->geometry();
+        QCOMPARE(box->y(), below.y());
+        QCOMPARE(box->x(), std::min(below.x(), screen.right() + 1 - box->width()));
+        QCOMPARE(control->accessibleDescription(), hint);
+
+        press(Qt::Key_Shift);  // any key hides it; it comes back while the mouse rests
+        QVERIFY(!box->isVisible());
+        QTRY_VERIFY(box->isVisible());
+        QTest::mouseMove(form.get(), QPoint(2, 2));  // off the control
+        QVERIFY(!box->isVisible());
+    }
+
+    void noHintWithoutText() {
+        QTest::mouseMove(form->Label2);
+        QTest::qWait(2 * HintManager::delayMs);
+        QVERIFY(!form->hints()->hintWindow()->isVisible());
+    }
+
+    void formActivateRunsOnce_data() {
+        QTest::addColumn<QString>("interruption");
+        QTest::newRow("explanation dialog") << "dialog";
+        QTest::newRow("another window active") << "other window";
+        QTest::newRow("minimized and restored") << "minimize";
+    }
+    void formActivateRunsOnce() {
+        QFETCH(QString, interruption);
+        type("375");
+        const QStringList expected{"200.00 DM", "633.33 DM", "1125.89 DM"};
+        QCOMPARE(results(Direction::InKindToAllowance), expected);
+        if (interruption == "dialog") {
+            ModalBoxes boxes;
+            form->BitBtn1->click();
+            QCOMPARE(boxes.seen.size(), 1);
+        } else if (interruption == "other window") {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        } else {
+            form->showMinimized();
+            QTRY_VERIFY(form->isMinimized());
+            form->showNormal();
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+        QCOMPARE(form->Edit1->text(), "375");
+        QCOMPARE(results(Direction::InKindToAllowance), expected);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
+    }
+
+    // --- Explanations and page switches ---------------------------------------
+
+    void explanationDialog_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("tabs");  // from the field to the button
+        QTest::addColumn<int>("level");
+        QTest::addColumn<Qt::Key>("closeKey");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("empty field, level 1") << "Edit1" << "" << 1 << 0 << Qt::Key_Return << "Information"
+                                              << QMessageBox::Information;
+        QTest::newRow("800 in level 1") << "Edit1" << "800" << 1 << 0 << Qt::Key_Escape << "Warnung"
+                                        << QMessageBox::Warning;
+        QTest::newRow("800 in level 2") << "Edit1" << "800" << 2 << 1 << Qt::Key_Escape << "Information"
+                                        << QMessageBox::Information;
+        QTest::newRow("four characters, level 3") << "Edit1" << "12.5" << 3 << 2 << Qt::Key_Space << "Information"
+                                                  << QMessageBox::Information;
+        QTest::newRow("allowance over level 1") << "Edit2" << "500" << 1 << 0 << Qt::Key_Escape << "Warnung"
+                                                << QMessageBox::Warning;
+        QTest::newRow("allowance in level 3") << "Edit2" << "500" << 3 << 2 << Qt::Key_Return << "Information"
+                                              << QMessageBox::Information;
+    }
+    void explanationDialog() {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, amount);
+        QFETCH(int, tabs);
+        QFETCH(int, level);
+        QFETCH(Qt::Key, closeKey);
+        QFETCH(QString, caption);
+        QFETCH(QMessageBox::Icon, icon);
+        focusField(fieldName);
+        type(amount);
+        const QStringList before = allResults();
+        for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
+        ModalBoxes boxes(closeKey);
+        press(Qt::Key_Space);  // Space on the focused button
+        QCOMPARE(boxes.seen.size(), 1);
+        const SeenBox box = boxes.seen.front();
+        QCOMPARE(box.caption, caption);
+        QCOMPARE(box.icon, icon);
+        QCOMPARE(box.buttons, QStringList{"&OK"});
+
+        const Direction direction = fieldName == "Edit1" ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
+        const QString text =
+            fromWindows1252(explanation(direction, toWindows1252(amount), careLevels[std::size_t(level)]).text);
+        const QStringList lines = layoutDialogLines(text, QFontMetrics(messageDialogFont()),
+                                                    form->screen()->geometry().width() / 2);
+        QCOMPARE(box.text, lines.join(u'\n'));
+        QVERIFY(text.startsWith(amount.isEmpty() ? "0 DM" : amount + " DM"));
+        if (amount.isEmpty()) QVERIFY(text.contains("  0.00 %"));
+        if (amount == "12.5") QVERIFY(text.endsWith(" DM."));
+
+        // Back in the field, its whole text selected; nothing else changed.
+        QCOMPARE(focusName(), fieldName);
+        QCOMPARE(field(fieldName)->text(), amount);
+        QCOMPARE(field(fieldName)->selectedText(), amount);
+        QCOMPARE(allResults(), before);
+        type("5");
+        QCOMPARE(field(fieldName)->text(), "5");
+    }
+
+    void overflowingAmountOpensNoDialog() {
+        ModalBoxes boxes;
+        QApplication::clipboard()->setText(QString(40, u'9'));
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(boxes.seen.size(), 1);  // the paste itself
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), "BitBtn1");
+        press(Qt::Key_Return);
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.back().caption, "Kerbolin 1.1");
+        QCOMPARE(boxes.seen.back().icon, QMessageBox::Critical);
+        QCOMPARE(focusName(), "BitBtn1");
+    }
+
+    void pageSwitches_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("free strip of the panel") << "Panel1";
+        QTest::newRow("advertising text") << "Label15";
+    }
+    void pageSwitches() {
+        QFETCH(QString, clicked);
+        type("375");
+        focusField("Edit2");
+        type("12,5");
+        const QStringList amounts{form->Edit1->text(), form->Edit2->text()};
+        const QStringList before = allResults();
+
+        if (clicked == "Panel1")
+            QTest::mouseClick(form->Panel1, Qt::LeftButton, {}, QPoint(form->Panel1->width() - 4, 8));
+        else
+            QTest::mouseClick(form->Label15, Qt::LeftButton);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 1);
+        QVERIFY(form->Button1->isVisible());
+        QVERIFY(!form->Edit1->isVisible());
+        QVERIFY(!form->TabbedNotebook1->page(0)->isEnabled());
+        QCOMPARE(focusName(), "tab row");
+        type("7");
+        QCOMPARE(focusName(), "tab row");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), "Button1");
+
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
+        QCOMPARE(focusName(), "tab row");
+        type("7");
+        QCOMPARE((QStringList{form->Edit1->text(), form->Edit2->text()}), amounts);
+        QCOMPARE(allResults(), before);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), "Edit1");
+    }
+
+    void arrowKeysOnTabRowSwitchPages() {
+        form->TabbedNotebook1->tabBar()->setFocus();
+        press(Qt::Key_Right);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 1);
+        press(Qt::Key_Left);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
+        QCOMPARE(focusName(), "tab row");
+    }
+
+    void pageSelectionByCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("page");
+        QTest::newRow("exact") << "Infos für soz. Dienste" << 1;
+        QTest::newRow("ASCII letters ignore case") << "INFOS FüR SOZ. DIENSTE" << 1;
+        QTest::newRow("umlaut must match") << "Infos fÜr soz. Dienste" << 0;
+        QTest::newRow("length must match") << "Infos für soz. Dienste " << 0;
+        QTest::newRow("no such page") << "Zurück" << 0;
+    }
+    void pageSelectionByCaption() {
+        QFETCH(QString, caption);
+        QFETCH(int, page);
+        form->TabbedNotebook1->setActivePage(caption);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), page);
+        QCOMPARE(focusName(), page == 0 ? "Edit1" : "tab row");
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
