@@ -3,6 +3,7 @@
 
 KERBOLIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KERBOLIN_BUILD=${KERBOLIN_BUILD:-$KERBOLIN_ROOT/build}
+KERBOLIN_SANITIZED_BUILD=${KERBOLIN_SANITIZED_BUILD:-$KERBOLIN_ROOT/build-asan}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -31,4 +32,19 @@ build_project() {
         cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)"
+}
+
+# Configures (once) and builds the sanitizer build into
+# $KERBOLIN_SANITIZED_BUILD: clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, every finding fatal, with the fuzz targets;
+# without the hardening flags (fortified calls hide accesses from
+# AddressSanitizer) and without the benchmarks.
+build_sanitized() {
+    if [ ! -f "$KERBOLIN_SANITIZED_BUILD/CMakeCache.txt" ]; then
+        local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+        CC=clang CXX=clang++ cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_SANITIZED_BUILD" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_HARDENING=OFF -DKERBOLIN_BUILD_FUZZERS=ON \
+            -DKERBOLIN_BUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
+    fi
+    cmake --build "$KERBOLIN_SANITIZED_BUILD" --parallel "$(nproc)"
 }
