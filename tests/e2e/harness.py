@@ -1,0 +1,581 @@
+"""Runs the real Kerbolin window in a private X server and uses it the way a
+person does: keys and clicks go in through xdotool, and what the window shows
+is read back through AT-SPI, the accessibility interface a screen reader uses.
+
+Everything started here (X server, D-Bus session, accessibility bus, the
+program) belongs to one Desktop and is ended by it, also when a test fails or
+the run is interrupted. Every wait is bounded.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+# How long anything may take to show up on the screen. Generous, because a
+# loaded build machine can be slow; nothing waits this long when all is well.
+TIMEOUT = 20.0
+POLL = 0.05
+# Pause between two keystrokes, about what a quick typist leaves.
+KEY_DELAY_MS = 40
+
+SCREEN_SIZE = "1024x768x24"
+MAIN_TITLE = "Kerbolin 1.1"
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+_PR_SET_CHILD_SUBREAPER = 36
+
+
+class HarnessError(AssertionError):
+    """Something the harness waited for did not happen."""
+
+
+def _die_with_us():
+    # Runs in each child before exec: if this process is killed outright
+    # (no chance to clean up), the children go with it.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def _read_line(fd, what, timeout=TIMEOUT):
+    """Reads one line that a starting child writes to fd, bounded in time."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise HarnessError(f"timed out waiting for {what}")
+        chunk = os.read(fd, 256)
+        if not chunk:
+            raise HarnessError(f"{what}: the process ended before telling")
+        data += chunk
+    return data.decode().strip()
+
+
+class Desktop:
+    """A private X server with its own D-Bus session and accessibility bus.
+
+    AT-SPI can be initialised once per process, so a process has one Desktop;
+    programs come and go on it.
+    """
+
+    def __init__(self, dpi=None):
+        self._children = []
+        self.tmp = tempfile.mkdtemp(prefix="kerbolin-e2e-")
+        self.env = dict(os.environ)
+        for var in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            path = os.path.join(self.tmp, var.lower())
+            os.mkdir(path, 0o700)
+            self.env[var] = path
+        for var in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "AT_SPI_BUS_ADDRESS"):
+            self.env.pop(var, None)
+        # Orphans of our children (the accessibility bus daemon and registry)
+        # are handed to us, so that we can reap them.
+        _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1)
+        try:
+            self._start_x(dpi)
+            self._start_session_bus()
+            self._start_accessibility_bus()
+            self._init_atspi()
+        except BaseException:
+            self.close()
+            raise
+
+    def _spawn(self, argv, log_name, extra_env=None, **kwargs):
+        log = open(os.path.join(self.tmp, log_name), "wb")
+        child = subprocess.Popen(argv, env=dict(self.env, **(extra_env or {})),
+                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                 start_new_session=True, preexec_fn=_die_with_us, **kwargs)
+        log.close()
+        self._children.append(child)
+        return child
+
+    def _start_x(self, dpi):
+        read_end, write_end = os.pipe()
+        try:
+            argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN_SIZE,
+                    "-nolisten", "tcp", "-noreset"]
+            if dpi:
+                argv += ["-dpi", str(dpi)]
+            self._spawn(argv, "xvfb.log", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            self.display = ":" + _read_line(read_end, "the X server's display number")
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.env["DISPLAY"] = self.display
+        if dpi:
+            # Qt takes the logical resolution from the Xft.dpi resource.
+            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s",
+                      "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
+
+    def _start_session_bus(self):
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn(["dbus-daemon", "--session", "--nofork",
+                         f"--print-address={write_end}"], "dbus.log", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read_end, "the D-Bus session address")
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def _start_accessibility_bus(self):
+        self._launcher = self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                     "at-spi.log")
+        probe = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"]
+        wait_for("the accessibility bus",
+                 lambda: subprocess.run(probe, env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, timeout=TIMEOUT).returncode == 0)
+
+    def _init_atspi(self):
+        # libatspi finds the buses through the environment of this process.
+        for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[var] = self.env[var]
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        self.atspi = Atspi
+        Atspi.init()
+
+    def run(self, argv):
+        """Runs a short command on this desktop (xdotool, import, ...)."""
+        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=TIMEOUT)
+        if done.returncode != 0:
+            raise HarnessError(f"{' '.join(argv)} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    # What a person does.
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", str(KEY_DELAY_MS), "--", text])
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--delay", str(KEY_DELAY_MS), "--", *keys])
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
+    def move_mouse_away(self):
+        # Bottom-right corner, off the window, so that no hint pops up.
+        width, height = (int(n) for n in SCREEN_SIZE.split("x")[:2])
+        self.run(["xdotool", "mousemove", str(width - 1), str(height - 1)])
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.run(["import", "-display", self.display, "-window", "root", path])
+
+    def launch(self, executable):
+        return Program(self, executable)
+
+    def close(self):
+        """Ends everything this desktop started, newest first."""
+        for child in reversed(self._children):
+            _end(child)
+        self._children.clear()
+        _reap_orphans()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def _end(child, grace=5.0):
+    """Ends a child we started and every process of its group."""
+    if child.poll() is None:
+        try:
+            # The child alone first: the accessibility bus launcher takes its
+            # bus daemon down with it when it can.
+            child.terminate()
+            child.wait(grace)
+        except subprocess.TimeoutExpired:
+            pass
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(child.pid, sig)
+        except ProcessLookupError:
+            break
+        time.sleep(0.1)
+    try:
+        child.wait(grace)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait(grace)
+
+
+def _reap_orphans():
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            return
+
+
+class Program:
+    """One run of the program on a Desktop, read through AT-SPI."""
+
+    def __init__(self, desktop, executable):
+        self.desktop = desktop
+        self.atspi = desktop.atspi
+        # Qt joins the accessibility bus only on the xcb platform, and only
+        # when told to (no screen reader announces itself here).
+        self.process = desktop._spawn(
+            [executable], "program.log",
+            {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+             "QT_ACCESSIBILITY": "1"})
+        self.app = wait_for("the program on the accessibility bus", self._find_app)
+        self.wait_for("its main window", lambda: self.main_window() is not None)
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            raise HarnessError(f"the program ended with exit code {self.process.returncode}:\n"
+                               + self.log())
+        desktop = self.atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def log(self):
+        with open(os.path.join(self.desktop.tmp, "program.log"), errors="replace") as f:
+            return f.read()[-4000:]
+
+    def wait_for(self, what, probe, timeout=TIMEOUT):
+        def checked():
+            if self.process.poll() is not None:
+                raise HarnessError(f"the program ended (exit code {self.process.returncode}) "
+                                   f"while waiting for {what}:\n{self.log()}")
+            return probe()
+        return wait_for(what, checked, timeout)
+
+    def close(self):
+        """Ends the program as the window system would, and returns its exit code."""
+        _end(self.process)
+        return self.process.returncode
+
+    # Reading the screen.
+
+    def windows(self):
+        """The program's top-level windows that are on the screen."""
+        shown = []
+        for i in range(self.app.get_child_count()):
+            window = Node.of(self.atspi, self.app.get_child_at_index(i))
+            if window is not None and "showing" in window.states:
+                shown.append(window)
+        return shown
+
+    def main_window(self):
+        for window in self.windows():
+            if window.name == MAIN_TITLE and window.role in ("frame", "filler", "window"):
+                return window
+        return None
+
+    def dialogs(self):
+        """Open message boxes: every shown top-level window but the main one."""
+        return [w for w in self.windows() if w.role in ("alert", "dialog")]
+
+    def screen(self):
+        """A snapshot of what the main window shows right now."""
+        window = self.main_window()
+        if window is None:
+            raise HarnessError("the main window is not on the screen")
+        return MainWindow(window.tree())
+
+
+class Node:
+    """One accessible object, read once: what a screen reader would get."""
+
+    def __init__(self, atspi, acc):
+        self._atspi = atspi
+        self._acc = acc
+        self.path = acc.path
+        self.role = acc.get_role_name()
+        self.name = acc.get_name() or ""
+        self.description = acc.get_description() or ""
+        self.states = {s.value_nick for s in acc.get_state_set().get_states()}
+        box = acc.get_extents(atspi.CoordType.SCREEN)
+        self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
+        self.children = []
+        self.text = None
+        self.selection = None
+        if "Text" in acc.get_interfaces():
+            self.text = acc.get_text(0, -1) or ""
+            if acc.get_n_selections() > 0:
+                chosen = acc.get_selection(0)
+                if chosen.end_offset > chosen.start_offset:
+                    self.selection = (chosen.start_offset, chosen.end_offset)
+
+    @classmethod
+    def of(cls, atspi, acc):
+        try:
+            return cls(atspi, acc) if acc is not None else None
+        except Exception:  # the object went away while being read
+            return None
+
+    def tree(self, depth=0):
+        """Reads the whole subtree below this node."""
+        if depth < 20:
+            for i in range(self._acc.get_child_count()):
+                child = Node.of(self._atspi, self._acc.get_child_at_index(i))
+                if child is not None:
+                    child.tree(depth + 1)
+                    self.children.append(child)
+        return self
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    @property
+    def showing(self):
+        return "showing" in self.states
+
+    @property
+    def centre(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+    def find(self, role=None, name=None, name_prefix=None):
+        return [n for n in self.walk()
+                if (role is None or n.role == role)
+                and (name is None or n.name == name)
+                and (name_prefix is None or n.name.startswith(name_prefix))]
+
+    def find_one(self, what, **criteria):
+        found = self.find(**criteria)
+        if len(found) != 1:
+            raise HarnessError(f"expected exactly one {what}, found {len(found)}")
+        return found[0]
+
+    def texts(self):
+        """The names of the shown labels below this node, top to bottom."""
+        labels = [n for n in self.walk() if n.role == "label" and n.showing]
+        return [n.name for n in sorted(labels, key=lambda n: (n.y, n.x))]
+
+    def __repr__(self):
+        return f"<{self.role} {self.name!r}>"
+
+
+# The two groups of the calculation page, found by their captions, with the
+# names by which the tests refer to their controls.
+GROUPS = (
+    ("Umrechnung Sachleistungen -> Pflegegeld", "Edit1", ("BitBtn1", "BitBtn2", "BitBtn3")),
+    ("Umrechnung Pflegegeld -> Sachleistungen", "Edit2", ("BitBtn4", "BitBtn5", "BitBtn6")),
+)
+LEVEL_CAPTION = "-> Pflegestufe {}:"
+CALCULATION_PAGE = "DM-Berechnung"
+INFORMATION_PAGE = "Infos für soz. Dienste"
+ADVERTISING_START = "Tolle Verwaltungs-"
+INFORMATION_FIRST_LINE = "Wenn Sie Interesse an Software für"
+TAB_ROW = "tab row"
+
+
+class MainWindow:
+    """The main window as a person sees it, at one moment.
+
+    Controls are found as a person finds them: the group by its caption, the
+    input field inside it, the explanation buttons from top to bottom, the
+    result on the row of "-> Pflegestufe n:".
+    """
+
+    def __init__(self, root):
+        self.root = root
+        self.controls = {}
+        self.results_of = {}
+        for caption, field, buttons in GROUPS:
+            group = root.find_one(f"group {caption!r}", role="panel", name_prefix=caption)
+            self.controls[field] = group.find_one(f"input field in {caption!r}", role="text")
+            pushed = sorted(group.find(role="push button"), key=lambda n: n.y)
+            if len(pushed) != len(buttons):
+                raise HarnessError(f"{caption!r} has {len(pushed)} buttons, not {len(buttons)}")
+            self.controls.update(zip(buttons, pushed))
+            self.results_of[field] = [self._result_on_row(group, level) for level in (1, 2, 3)]
+        self.controls["Button1"] = root.find_one("button 'Zurück'", role="push button",
+                                                 name_prefix="Zurück")
+        self.advertising = root.find_one("advertising text", role="label",
+                                         name_prefix=ADVERTISING_START)
+        self.tabs = root.find(role="page tab")
+
+    @staticmethod
+    def _result_on_row(group, level):
+        caption = group.find_one(f"label {LEVEL_CAPTION.format(level)!r}", role="label",
+                                 name=LEVEL_CAPTION.format(level))
+        row = caption.y + caption.height / 2
+        beside = [n for n in group.find(role="label")
+                  if n.x > caption.x + caption.width / 2 and abs(n.y + n.height / 2 - row) <= 4]
+        if len(beside) != 1:
+            raise HarnessError(f"expected one result beside {caption.name!r}, found {beside}")
+        return beside[0]
+
+    def field(self, name):
+        return self.controls[name].text
+
+    def selection(self, name):
+        return self.controls[name].selection
+
+    def results(self, field):
+        """The three results a person reads for the amount in field."""
+        return [label.name for label in self.results_of[field]]
+
+    def focus(self):
+        """Name of the control with the keyboard focus (TAB_ROW for the page tabs)."""
+        if "active" not in self.root.states:
+            return None
+        focused = [n for n in self.root.walk() if "focused" in n.states]
+        for node in focused:
+            for name, control in self.controls.items():
+                if node.path == control.path:
+                    return name
+            if node.role in ("page tab", "page tab list"):
+                return TAB_ROW
+        return f"something else: {focused}" if focused else None
+
+    def page(self):
+        """The caption of the notebook page whose contents are shown."""
+        calculation = self.controls["Edit1"].showing
+        information = bool([n for n in self.root.find(role="label", name=INFORMATION_FIRST_LINE)
+                            if n.showing])
+        if calculation == information:
+            return f"unclear (calculation page shown: {calculation}, information: {information})"
+        return CALCULATION_PAGE if calculation else INFORMATION_PAGE
+
+
+def read_as_one_text(shown):
+    """Undoes the dialog's line breaking so that the text can be compared with
+    what the program meant to say: an empty line is a paragraph break (two CR),
+    any other line break stands for the blank at which the line was broken."""
+    paragraphs = re.split(r"(?:\r\n?|\n){2}", shown)
+    joined = []
+    for paragraph in paragraphs:
+        lines = re.split(r"\r\n?|\n", paragraph)
+        text = lines[0]
+        for line in lines[1:]:
+            text += line if text.endswith(" ") or line.startswith(" ") else " " + line
+        joined.append(text)
+    return "\r\r".join(joined)
+
+
+# Running the tests: one Desktop for the whole test run, one fresh program
+# per test (or per data row), so that no case sees another's typing.
+
+_options = {}
+
+
+class WindowTestCase(unittest.TestCase):
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        if WindowTestCase.desktop is None:
+            WindowTestCase.desktop = Desktop()
+
+    def setUp(self):
+        self.program = None
+
+    def tearDown(self):
+        self.quit()
+
+    def start(self):
+        """Starts a fresh program and waits until its window is in use."""
+        self.quit()
+        self.desktop.move_mouse_away()
+        self.program = self.desktop.launch(_options["program"])
+        return self.program
+
+    def quit(self):
+        if self.program is not None:
+            program, self.program = self.program, None
+            program.close()
+
+    def screenshot(self, name):
+        path = os.path.join(_options["screenshots"], name)
+        self.desktop.screenshot(path)
+        return path
+
+    # Waiting for the window to show something.
+
+    def screen(self):
+        return self.program.screen()
+
+    def wait_until(self, what, expected, read):
+        """Waits until read(screen) equals expected; fails showing the last value."""
+        seen = []
+
+        def probe():
+            try:
+                seen[:] = [read(self.screen())]
+            except HarnessError as error:  # the window is still being built
+                seen[:] = [f"<{error}>"]
+                return False
+            return seen[0] == expected
+        try:
+            self.program.wait_for(what, probe)
+        except HarnessError:
+            self.assertEqual(seen[0] if seen else None, expected, what)
+
+    def wait_for_focus(self, control):
+        self.wait_until(f"the focus on {control}", control, lambda s: s.focus())
+
+    def wait_for_dialog(self):
+        return self.program.wait_for("a message box", lambda: self.program.dialogs())[0]
+
+    def wait_until_no_dialog(self):
+        self.program.wait_for("the message box to close", lambda: not self.program.dialogs())
+
+    # What a person does, on the window's terms.
+
+    def click(self, node):
+        self.desktop.click(*node.centre)
+        self.desktop.move_mouse_away()
+
+
+def dialog_contents(dialog):
+    """Caption, text and button captions of a message box, as read aloud."""
+    tree = dialog.tree()
+    labels = [n for n in tree.walk() if n.role == "label" and n.name]
+    buttons = [n.name for n in tree.walk() if n.role == "push button"]
+    text = max((n.name for n in labels), key=len, default="")
+    return tree.name, text, buttons
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True, help="the kerbolin executable")
+    parser.add_argument("--screenshots", required=True, help="directory for the screenshots")
+    options, rest = parser.parse_known_args()
+    _options["program"] = os.path.abspath(options.program)
+    _options["screenshots"] = os.path.abspath(options.screenshots)
+    # A terminated run still cleans up: SIGTERM unwinds like Ctrl+C.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    try:
+        run = unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2, exit=False)
+    finally:
+        if WindowTestCase.desktop is not None:
+            WindowTestCase.desktop.close()
+    sys.exit(0 if run.result.wasSuccessful() else 1)
