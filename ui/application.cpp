@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "program_icon.h"
+
 namespace kerbolin {
 
 void setUpApplication(QApplication& application) {
@@ -15,6 +17,8 @@ void setUpApplication(QApplication& application) {
         QApplication::setStyle(style);
         application.setPalette(style->standardPalette());
     }
+    // The window and the dialogs set none of their own, so all show this.
+    QApplication::setWindowIcon(programIcon());
 }
 
 }  // namespace kerbolin

@@ -12,29 +12,34 @@ namespace {
 // width still holds its text.
 struct Substitute {
     DesignFont font;
+    int designHeight;  // the layout's height, pixels without internal leading
     const char* family;
-    int pixelSize;  // at 96 pixels per inch
+    int pixelSize;     // the substitute's pixel size at that height
     bool bold;
 };
 
 constexpr Substitute substitutes[] = {
     // "System", -13: Liberation Sans at 14 px has the text height 16.
-    {DesignFont::Parent, "Liberation Sans", 14, false},
-    {DesignFont::TimesNewRoman, "Liberation Serif", 11, false},
-    {DesignFont::ArialBold, "Liberation Sans", 16, true},
+    {DesignFont::Parent, 13, "Liberation Sans", 14, false},
+    {DesignFont::TimesNewRoman, 11, "Liberation Serif", 11, false},
+    {DesignFont::ArialBold, 16, "Liberation Sans", 16, true},
     // "MS Sans Serif", -11: DejaVu Sans at 11 px has the text height 13.
-    {DesignFont::MsSansSerif, "DejaVu Sans", 11, false},
+    {DesignFont::MsSansSerif, 11, "DejaVu Sans", 11, false},
 };
 
-QFont substitute(DesignFont font, int numerator, int denominator) {
-    for (const auto& s : substitutes) {
-        if (s.font != font) continue;
-        QFont result(QString::fromLatin1(s.family));
-        result.setPixelSize(std::max(1, mulDiv(s.pixelSize, numerator, denominator)));
-        result.setBold(s.bold);
-        return result;
-    }
-    return {};
+const Substitute& substituteOf(DesignFont font) {
+    for (const auto& s : substitutes)
+        if (s.font == font) return s;
+    return substitutes[0];
+}
+
+// The substitute for the layout's font at the given height in pixels.
+QFont substitute(DesignFont font, int height) {
+    const Substitute& s = substituteOf(font);
+    QFont result(QString::fromLatin1(s.family));
+    result.setPixelSize(std::max(1, mulDiv(height, s.pixelSize, s.designHeight)));
+    result.setBold(s.bold);
+    return result;
 }
 
 }  // namespace
@@ -56,7 +61,9 @@ QRect DesignScale::scale(const QRect& designRect) const {
 }
 
 QFont windowFont(int pixelsPerInch) {
-    return substitute(DesignFont::Parent, pixelsPerInch, formProperties().designPixelsPerInch);
+    const int height = mulDiv(substituteOf(DesignFont::Parent).designHeight, pixelsPerInch,
+                              formProperties().designPixelsPerInch);
+    return substitute(DesignFont::Parent, height);
 }
 
 DesignScale designScaleFor(const QFont& font) {
@@ -64,8 +71,8 @@ DesignScale designScaleFor(const QFont& font) {
 }
 
 QFont designFont(DesignFont font, const DesignScale& scale) {
-    if (font == DesignFont::MsSansSerif) return substitute(font, 1, 1);
-    return substitute(font, scale.numerator, scale.denominator);
+    const int height = substituteOf(font).designHeight;
+    return substitute(font, font == DesignFont::MsSansSerif ? height : scale.scale(height));
 }
 
 }  // namespace kerbolin

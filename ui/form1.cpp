@@ -104,8 +104,8 @@ QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const Des
     QWidget* control = nullptr;
     switch (row.kind) {
     case ControlClass::TabbedNotebook:
-        control = new TabbedNotebook(parent, {scale.scale(formProperties().tabWidth), scale.scale(formProperties().tabHeight)},
-                                     designFont(DesignFont::MsSansSerif, scale));
+        control = new TabbedNotebook(parent, scale.scale(formProperties().tabWidth), formProperties().tabPadding,
+                                     formProperties().pageMargin, designFont(DesignFont::MsSansSerif, scale));
         break;
     case ControlClass::TabPage:
         control = static_cast<TabbedNotebook*>(parent)->addPage(text);
@@ -144,9 +144,11 @@ QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const Des
     }
     control->setObjectName(qs(row.name));
     if (row.font != DesignFont::Parent) control->setFont(designFont(row.font, scale));
-    QRect bounds(row.left, row.top, row.width, row.height);
-    if (row.width == 0) bounds.setWidth(control->fontMetrics().horizontalAdvance(text));
-    control->setGeometry(scale.scale(bounds));
+    if (row.kind != ControlClass::TabPage) {
+        QRect bounds(row.left, row.top, row.width, row.height);
+        if (row.width == 0) bounds.setWidth(control->fontMetrics().horizontalAdvance(text));
+        control->setGeometry(scale.scale(bounds));
+    }
     if (row.showHint || !row.hint.empty()) hints_->setHint(control, qs(row.hint), row.showHint);
     return control;
 }

@@ -15,14 +15,9 @@ HintManager::HintManager(QWidget* window)
     box_->setTextFormat(Qt::PlainText);
     box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     box_->setFont(designFont(DesignFont::MsSansSerif, {}));
-    box_->setFrameShape(QFrame::Box);
-    box_->setLineWidth(1);
-    box_->setContentsMargins(2, 0, 2, 0);
-    QPalette palette = box_->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 128));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    box_->setPalette(palette);
-    box_->setAutoFillBackground(true);
+    // Pale yellow with a one-pixel black border, whatever the style.
+    box_->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; padding: 1px 2px; }"));
 
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);

@@ -126,7 +126,8 @@ const FormProperties properties{
     .designPixelsPerInch = 96,
     .designTextHeight = 16,
     .tabWidth = 162,
-    .tabHeight = 26,
+    .tabPadding = 13,
+    .pageMargin = 5,
     .initialPageIndex = 1,
 };
 

@@ -27,7 +27,8 @@ struct ControlRow {
     std::string_view name;    // field and object name; for a page, empty
     ControlClass kind;
     std::string_view parent;  // a control's name, a page's caption, or "Form1"
-    int left, top, width, height;  // width 0: as wide as its text
+    int left, top, width, height;  // width 0: as wide as its text; pages are
+                                   // placed by their notebook
     std::string_view text;    // caption or text, UTF-8
     DesignFont font = DesignFont::Parent;
     std::string_view hint = {};
@@ -53,7 +54,10 @@ struct FormProperties {
     int clientWidth, clientHeight;  // at the design scale
     int designPixelsPerInch;
     int designTextHeight;           // text height of "0" in the window font
-    int tabWidth, tabHeight;        // each notebook tab, at the design scale
+    int tabWidth;                   // each notebook tab, at the design scale; a tab
+                                    // is as high as its caption's text plus tabPadding
+    int tabPadding;
+    int pageMargin;                 // between the notebook's edges and its pages
     int initialPageIndex;           // the page selected once the window is built
 };
 

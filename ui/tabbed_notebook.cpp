@@ -1,5 +1,6 @@
 #include "tabbed_notebook.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -18,8 +19,10 @@ FixedTabBar::FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabS
 QSize FixedTabBar::tabSizeHint(int) const { return tabSize_; }
 QSize FixedTabBar::minimumTabSizeHint(int) const { return tabSize_; }
 
-TabbedNotebook::TabbedNotebook(QWidget* parent, QSize tabSize, const QFont& tabFont)
-    : QWidget(parent), tabBar_(new FixedTabBar(this, tabSize)) {
+TabbedNotebook::TabbedNotebook(QWidget* parent, int tabWidth, int tabPadding, int pageMargin, const QFont& tabFont)
+    : QWidget(parent),
+      tabBar_(new FixedTabBar(this, {tabWidth, QFontMetrics(tabFont).height() + tabPadding})),
+      pageMargin_(pageMargin) {
     tabBar_->setFont(tabFont);
     connect(tabBar_, &QTabBar::currentChanged, this, &TabbedNotebook::showPage);
 }
@@ -32,6 +35,7 @@ QWidget* TabbedNotebook::addPage(const QString& caption) {
     pages_.append(page);
     tabBar_->addTab(caption);  // selects and shows the first page added
     tabBar_->resize(tabBar_->sizeHint());
+    page->setGeometry(pageArea());
     return page;
 }
 
@@ -67,6 +71,11 @@ void TabbedNotebook::showPage(int index) {
 
 void TabbedNotebook::resizeEvent(QResizeEvent*) {
     tabBar_->move(0, 0);
+    for (QWidget* page : pages_) page->setGeometry(pageArea());
+}
+
+QRect TabbedNotebook::pageArea() const {
+    return {pageMargin_, tabBar_->height(), width() - 2 * pageMargin_, height() - tabBar_->height() - pageMargin_};
 }
 
 void TabbedNotebook::paintEvent(QPaintEvent*) {

@@ -26,7 +26,10 @@ private:
 class TabbedNotebook : public QWidget {
     Q_OBJECT
 public:
-    TabbedNotebook(QWidget* parent, QSize tabSize, const QFont& tabFont);
+    // Each tab is tabWidth wide and as high as the tab font's text plus
+    // tabPadding; the pages fill the rest less pageMargin left, right and
+    // below.
+    TabbedNotebook(QWidget* parent, int tabWidth, int tabPadding, int pageMargin, const QFont& tabFont);
 
     // A new page with the given caption; it stays hidden until selected.
     QWidget* addPage(const QString& caption);
@@ -48,8 +51,10 @@ protected:
 
 private:
     void showPage(int index);
+    QRect pageArea() const;
 
     FixedTabBar* tabBar_;
+    int pageMargin_;
     QList<QWidget*> pages_;
     int shownPage_ = -1;
 };

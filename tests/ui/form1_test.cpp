@@ -150,6 +150,9 @@ private slots:
         QVERIFY(!(built.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(built.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(built.minimumSize(), built.maximumSize());
+        // The program icon stands for the window; the window has none of its own.
+        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(built.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
     void stateAfterStart() {
@@ -395,7 +398,11 @@ private slots:
         QVERIFY(!box->isVisible());  // not before the delay
         QTRY_VERIFY(box->isVisible());
         QCOMPARE(box->text(), hint);
-        QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 128));
+        const QImage look = box->grab().toImage();
+        const int w = look.width(), h = look.height();
+        for (const QPoint border : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            QCOMPARE(look.pixelColor(border), QColor(Qt::black));
+        QCOMPARE(look.pixelColor(1, 1), QColor(255, 255, 128));
         const QPoint below = control->mapToGlobal(QPoint(0, control->height() + 6));
         const QRect screen = control->screen()->geometry();
         QCOMPARE(box->y(), below.y());

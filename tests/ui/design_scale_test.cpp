@@ -1,0 +1,110 @@
+// The layout's design scale: integer scaling that keeps touching edges
+// touching, and the window built on displays of 96 and 120 pixels per inch
+// (the second run of this test sets QT_FONT_DPI=120 with Qt's own scaling
+// off).
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+
+#include "application.h"
+#include "design_scale.h"
+#include "extended.h"
+#include "form1.h"
+
+using namespace kerbolin;
+
+class DesignScaleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        initFloatingPoint();
+        setUpApplication(*qApp);
+    }
+
+    void mulDivRounds_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << 337 << 16 << 16 << 337;
+        QTest::newRow("half rounds away from zero") << 56 << 19 << 16 << 67;
+        QTest::newRow("below half rounds down") << 337 << 19 << 16 << 400;
+        QTest::newRow("negative half") << -7 << 1 << 2 << -4;
+        QTest::newRow("font height at 120 dpi") << -13 << 120 << 96 << -16;
+    }
+    void mulDivRounds() {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QFETCH(int, expected);
+        QCOMPARE(mulDiv(a, b, c), expected);
+    }
+
+    void rectanglesScaleByTheirEdges_data() {
+        QTest::addColumn<QRect>("design");
+        QTest::addColumn<QRect>("scaled");
+        QTest::newRow("Label13") << QRect(263, 56, 73, 17) << QRect(312, 67, 87, 20);
+        QTest::newRow("BitBtn1") << QRect(344, 32, 73, 25) << QRect(409, 38, 86, 30);
+        QTest::newRow("BitBtn2 still overlaps BitBtn1 by a row") << QRect(344, 56, 73, 25) << QRect(409, 67, 86, 29);
+        QTest::newRow("left of a neighbour") << QRect(0, 0, 10, 10) << QRect(0, 0, 12, 12);
+        QTest::newRow("right of it, still touching") << QRect(10, 0, 10, 10) << QRect(12, 0, 12, 12);
+    }
+    void rectanglesScaleByTheirEdges() {
+        QFETCH(QRect, design);
+        QFETCH(QRect, scaled);
+        QCOMPARE((DesignScale{19, 16}.scale(design)), scaled);
+    }
+
+    void designDisplayNeedsNoScaling() {
+        const QFont font = windowFont(96);
+        QCOMPARE(font.family(), "Liberation Sans");
+        QCOMPARE(QFontMetrics(font).height(), 16);
+        QVERIFY(designScaleFor(font).isIdentity());
+    }
+
+    void windowFollowsTheDisplay_data() {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<int>("textHeight");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::addColumn<QRect>("label13");
+        QTest::addColumn<int>("buttonFontPixels");
+        QTest::addColumn<int>("label15FontPixels");
+        QTest::addColumn<QSize>("tabSize");
+        QTest::addColumn<QRect>("page");
+        QTest::newRow("96 dpi") << 96 << 16 << QSize(508, 459) << QRect(263, 56, 73, 17) << 11 << 16
+                                << QSize(162, 26) << QRect(5, 26, 479, 410);
+        // Window font 17 px, text height 19: everything grows by 19/16 but
+        // the tab font and the window's position.
+        QTest::newRow("120 dpi") << 120 << 19 << QSize(603, 545) << QRect(312, 67, 87, 20) << 13 << 19
+                                 << QSize(192, 26) << QRect(5, 26, 570, 492);
+    }
+    void windowFollowsTheDisplay() {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(int, textHeight);
+        QFETCH(QSize, clientSize);
+        QFETCH(QRect, label13);
+        QFETCH(int, buttonFontPixels);
+        QFETCH(int, label15FontPixels);
+        QFETCH(QSize, tabSize);
+        QFETCH(QRect, page);
+        if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) != pixelsPerInch)
+            QSKIP("this run's display has another resolution");
+        TForm1 form;
+        QCOMPARE(QFontMetrics(form.font()).height(), textHeight);
+        QCOMPARE(form.size(), clientSize);
+        QCOMPARE(form.pos(), QPoint(197, 103));
+        QCOMPARE(form.Label13->geometry(), label13);
+        QCOMPARE(form.BitBtn1->font().pixelSize(), buttonFontPixels);
+        QCOMPARE(form.Label15->font().pixelSize(), label15FontPixels);
+        QCOMPARE(form.TabbedNotebook1->tabBar()->tabRect(0).size(), tabSize);
+        QCOMPARE(form.TabbedNotebook1->page(0)->geometry(), page);
+    }
+};
+
+QTEST_MAIN(DesignScaleTest)
+#include "design_scale_test.moc"
