@@ -1,0 +1,188 @@
+// Start-up time and peak memory of two programs, side by side, in the X
+// server named by DISPLAY: usually Kerbolin against a minimal Qt window.
+//
+//   startup_bench [--runs N] [--trace] program-a program-b
+//
+// Start-up is taken from just before the program is started to the end of
+// its first complete paint: the last drawing into its top-level window
+// before the window stays unchanged for 0.2 s. The time of the
+// first drawing is reported too. Drawing is seen with the X Damage
+// extension, set up on each new top-level window before it is mapped, so
+// the measurement needs nothing from the program. Peak memory is the
+// largest resident set of the process up to that point (the process is
+// then ended). The runs of the two programs alternate, so that a drift of
+// the machine touches both alike; the medians and their ratios are printed.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// No drawing this long: the first paint is complete. Shorter than the half
+// second after which a text cursor blinks for the first time.
+constexpr double quietSeconds = 0.2;
+constexpr double giveUpSeconds = 20;
+
+double now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Run {
+    double firstPaint = 0;  // seconds from start
+    double painted = 0;     // seconds from start to the last drawing before quiet
+    long peakKilobytes = 0;
+};
+
+class Observer {
+public:
+    Observer() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) fail("cannot open the X display; run under Xvfb (xvfb-run)");
+        // Damage on an input-only window, or on one already gone again, is
+        // refused; such windows are never painted, so the refusal is harmless.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        int error;
+        if (!XDamageQueryExtension(display_, &damageEvent_, &error)) fail("the X server has no Damage extension");
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, True);
+    }
+    ~Observer() { XCloseDisplay(display_); }
+
+    bool trace = false;  // each drawing on standard error
+
+    Run measure(const char* program) {
+        XSync(display_, True);  // forget what earlier runs left
+        const double start = now();
+        const pid_t child = fork();
+        if (child < 0) fail("fork failed");
+        if (child == 0) {
+            execl(program, program, static_cast<char*>(nullptr));
+            std::perror(program);
+            _exit(127);
+        }
+
+        Run run;
+        std::vector<Damage> damages;
+        Window mapped = 0;
+        double lastPaint = 0;
+        while (true) {
+            const double t = now();
+            if (t - start > giveUpSeconds) fail("the program did not paint its window in time");
+            if (lastPaint > 0 && t - lastPaint >= quietSeconds) break;
+            if (!XPending(display_)) {
+                waitForEvents(0.005);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
+                // Before the program can map and draw it.
+                damages.push_back(XDamageCreate(display_, event.xcreatewindow.window, XDamageReportRawRectangles));
+            } else if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_) &&
+                       !event.xmap.override_redirect && !mapped) {
+                mapped = event.xmap.window;
+            } else if (event.type == damageEvent_ + XDamageNotify) {
+                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                if (trace)
+                    std::fprintf(stderr, "%8.1f ms damage %s %dx%d+%d+%d\n", (now() - start) * 1000,
+                                 damage.drawable == mapped ? "window" : "other", damage.area.width,
+                                 damage.area.height, damage.area.x, damage.area.y);
+                if (mapped && damage.drawable == mapped) {
+                    lastPaint = now();
+                    if (run.firstPaint == 0) run.firstPaint = lastPaint - start;
+                }
+            }
+        }
+        run.painted = lastPaint - start;
+
+        for (Damage d : damages) XDamageDestroy(display_, d);
+        XSync(display_, False);
+        kill(child, SIGKILL);
+        int status;
+        rusage usage;
+        wait4(child, &status, 0, &usage);
+        run.peakKilobytes = usage.ru_maxrss;
+        return run;
+    }
+
+private:
+    ::Display* display_;
+    int damageEvent_ = 0;
+
+    void waitForEvents(double seconds) {
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(display_), &fds);
+        timeval timeout{0, static_cast<suseconds_t>(seconds * 1e6)};
+        select(ConnectionNumber(display_) + 1, &fds, nullptr, nullptr, &timeout);
+    }
+
+    [[noreturn]] static void fail(const char* why) {
+        std::fprintf(stderr, "startup_bench: %s\n", why);
+        std::exit(1);
+    }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Series {
+    std::vector<double> firstPaint, painted, peakMegabytes;
+    void add(const Run& r) {
+        firstPaint.push_back(r.firstPaint * 1000);
+        painted.push_back(r.painted * 1000);
+        peakMegabytes.push_back(static_cast<double>(r.peakKilobytes) / 1024);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 15;
+    bool trace = false;
+    std::vector<const char*> programs;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) trace = true;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else programs.push_back(argv[i]);
+    }
+    if (programs.size() != 2) {
+        std::fprintf(stderr, "usage: startup_bench [--runs N] [--trace] program-a program-b\n");
+        return 2;
+    }
+
+    Observer observer;
+    observer.trace = trace;
+    for (const char* p : programs) observer.measure(p);  // warm the caches; not counted
+    Series series[2];
+    for (int r = 0; r < runs; ++r)
+        for (int i = 0; i < 2; ++i) series[i].add(observer.measure(programs[i]));
+
+    std::printf("Medians of %d runs each, alternating:\n", runs);
+    std::printf("%-14s %12s %12s %12s\n", "", "first paint", "painted", "peak memory");
+    for (int i = 0; i < 2; ++i) {
+        std::printf("%-14s %9.1f ms %9.1f ms %9.1f MB   %s\n", i ? "program b" : "program a",
+                    median(series[i].firstPaint), median(series[i].painted), median(series[i].peakMegabytes),
+                    programs[i]);
+    }
+    std::printf("%-14s %12.3f %12.3f %12.3f\n", "ratio a / b", median(series[0].firstPaint) / median(series[1].firstPaint),
+                median(series[0].painted) / median(series[1].painted),
+                median(series[0].peakMegabytes) / median(series[1].peakMegabytes));
+    return 0;
+}
