@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(built.pos(), QPoint(197, 103));
         QCOMPARE(built.Label13->geometry(), QRect(263, 56, 73, 17));
         QCOMPARE(built.TabbedNotebook1->tabBar()->tabRect(1).size(), QSize(162, 26));
+        QCOMPARE(built.TabbedNotebook1->page(1)->geometry(), QRect(5, 26, 479, 410));
         QVERIFY(!(built.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(built.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(built.minimumSize(), built.maximumSize());
@@ -416,8 +417,25 @@ private slots:
         QVERIFY(!box->isVisible());
     }
 
-    void noHintWithoutText() {
-        QTest::mouseMove(form->Label2);
+    void noHint_data() {
+        QTest::addColumn<QString>("controlName");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("label without hint") << "Label2" << true;
+        QTest::newRow("group box") << "GroupBox1" << true;
+        QTest::newRow("program not active") << "Edit1" << false;
+    }
+    void noHint() {
+        QFETCH(QString, controlName);
+        QFETCH(bool, active);
+        QWidget other;
+        if (!active) {
+            other.setGeometry(0, 0, 50, 50);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        auto* control = form->findChild<QWidget*>(controlName);
+        QTest::mouseMove(control, QPoint(4, control->height() - 4));
         QTest::qWait(2 * HintManager::delayMs);
         QVERIFY(!form->hints()->hintWindow()->isVisible());
     }
@@ -567,6 +585,22 @@ private slots:
         QCOMPARE(allResults(), before);
         press(Qt::Key_Tab);
         QCOMPARE(focusName(), "Edit1");
+    }
+
+    void arrowKeysOnInformationPage() {
+        // The page's other control is the contact panel, which the arrow
+        // keys reach although Tab does not.
+        form->TabbedNotebook1->setActivePage("Infos für soz. Dienste");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), "Button1");
+        press(Qt::Key_Down);
+        QCOMPARE(focusName(), "Panel2");
+        press(Qt::Key_Down);
+        QCOMPARE(focusName(), "Button1");
+        press(Qt::Key_Up);
+        QCOMPARE(focusName(), "Panel2");
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), "Button1");
     }
 
     void arrowKeysOnTabRowSwitchPages() {
