@@ -321,6 +321,7 @@ class Node:
         self.states = {s.value_nick for s in acc.get_state_set().get_states()}
         box = acc.get_extents(atspi.CoordType.SCREEN)
         self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
+        self.parent = None
         self.children = []
         self.text = None
         self.selection = None
@@ -344,6 +345,7 @@ class Node:
             for i in range(self._acc.get_child_count()):
                 child = Node.of(self._atspi, self._acc.get_child_at_index(i))
                 if child is not None:
+                    child.parent = self
                     child.tree(depth + 1)
                     self.children.append(child)
         return self
@@ -407,7 +409,7 @@ class MainWindow:
     def __init__(self, root):
         self.root = root
         self.controls = {}
-        self.results_of = {}
+        self.groups = {}
         for caption, field, buttons in GROUPS:
             group = root.find_one(f"group {caption!r}", role="panel", name_prefix=caption)
             self.controls[field] = group.find_one(f"input field in {caption!r}", role="text")
@@ -415,11 +417,12 @@ class MainWindow:
             if len(pushed) != len(buttons):
                 raise HarnessError(f"{caption!r} has {len(pushed)} buttons, not {len(buttons)}")
             self.controls.update(zip(buttons, pushed))
-            self.results_of[field] = [self._result_on_row(group, level) for level in (1, 2, 3)]
+            self.groups[field] = group
         self.controls["Button1"] = root.find_one("button 'Zurück'", role="push button",
                                                  name_prefix="Zurück")
         self.advertising = root.find_one("advertising text", role="label",
                                          name_prefix=ADVERTISING_START)
+        self.advertising_panel = self.advertising.parent
         self.tabs = root.find(role="page tab")
 
     @staticmethod
@@ -441,12 +444,12 @@ class MainWindow:
 
     def results(self, field):
         """The three results a person reads for the amount in field."""
-        return [label.name for label in self.results_of[field]]
+        return [self._result_on_row(self.groups[field], level).name for level in (1, 2, 3)]
 
     def focus(self):
         """Name of the control with the keyboard focus (TAB_ROW for the page tabs)."""
         if "active" not in self.root.states:
-            return None
+            return "nothing: the main window is not the active window"
         focused = [n for n in self.root.walk() if "focused" in n.states]
         for node in focused:
             for name, control in self.controls.items():
@@ -454,7 +457,7 @@ class MainWindow:
                     return name
             if node.role in ("page tab", "page tab list"):
                 return TAB_ROW
-        return f"something else: {focused}" if focused else None
+        return f"something else: {focused}" if focused else "nothing"
 
     def page(self):
         """The caption of the notebook page whose contents are shown."""
