@@ -1,8 +1,11 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include "program_icon.h"
 
@@ -17,6 +20,12 @@ void setUpApplication(QApplication& application) {
         QApplication::setStyle(style);
         application.setPalette(style->standardPalette());
     }
+    // Every text is German, also those Qt brings along, such as the input
+    // fields' context menu.
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
     // The window and the dialogs set none of their own, so all show this.
     QApplication::setWindowIcon(programIcon());
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -221,6 +222,15 @@ private slots:
         type(keys);
         QCOMPARE(windowState(), before);
         QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void contextMenuIsGerman() {
+        std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+        QCOMPARE(texts, (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren", "Einf&ügen",
+                                     "Löschen", "Alles auswählen"}));
     }
 
     void enterAndEscapeInFieldDoNothing() {
