@@ -1,6 +1,7 @@
 #include "hint_manager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QScreen>
 #include <algorithm>
@@ -10,7 +11,9 @@
 namespace kerbolin {
 
 HintManager::HintManager(QWidget* window)
-    : QObject(window), window_(window), box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint)) {
+    : QObject(window), window_(window), box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
+    // The box may cover the next control; the mouse goes through to it.
+    box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     box_->setObjectName(QStringLiteral("HintWindow"));
     box_->setTextFormat(Qt::PlainText);
     box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -57,12 +60,16 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != window_) break;
-        // Qt sends Enter from the outside in and Leave from the inside
-        // out, so the last one tells the innermost control under the mouse.
-        if (event->type() == QEvent::Enter)
-            hovered(widget);
-        else if (widget == underMouse_)
-            hovered(widget == window_ ? nullptr : widget->parentWidget());
+        // Going from one control straight to the next, Qt first leaves to
+        // their common parent; only where the mouse really is counts.
+        const QPoint mouse = window_->mapFromGlobal(QCursor::pos());
+        if (!window_->rect().contains(mouse))
+            underMouse_ = nullptr;
+        else if (QWidget* child = window_->childAt(mouse))
+            underMouse_ = child;
+        else
+            underMouse_ = window_;
+        settle();
         break;
     }
     case QEvent::KeyPress:
@@ -85,8 +92,8 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void HintManager::hovered(QWidget* control) {
-    underMouse_ = control;
+void HintManager::settle() {
+    QWidget* control = underMouse_;
     const QString hint = hintFor(control);
     if (hint.isEmpty()) {
         hide();

@@ -39,7 +39,7 @@ private:
         bool showHint = false;
     };
     bool showsHint(QWidget* control) const;
-    void hovered(QWidget* control);
+    void settle();  // the mouse has come onto underMouse_
     void hide();
     void show();
 
@@ -47,7 +47,7 @@ private:
     QHash<QWidget*, Setting> settings_;
     QLabel* box_;
     QTimer timer_;
-    QPointer<QWidget> underMouse_;  // the innermost control under the mouse
+    QPointer<QWidget> underMouse_;  // the control under the mouse
     QPointer<QWidget> shownFor_;
 };
 

@@ -427,6 +427,25 @@ private slots:
         QVERIFY(!box->isVisible());
     }
 
+    void hintFollowsTheMouse() {
+        QLabel* box = form->hints()->hintWindow();
+        QTest::mouseMove(form->Label5);
+        QTRY_VERIFY(box->isVisible());
+        // Straight onto the next control with a hint: its hint at once.
+        QTest::mouseMove(form->Label6);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().contains("Pflegestufe II "));
+        QCOMPARE(box->y(), form->Label6->mapToGlobal(QPoint(0, form->Label6->height() + 6)).y());
+        // A mouse button hides it; resting on, it comes back.
+        QTest::mousePress(form->Label6, Qt::LeftButton);
+        QVERIFY(!box->isVisible());
+        QTest::mouseRelease(form->Label6, Qt::LeftButton);
+        QTRY_VERIFY(box->isVisible());
+        // From a hint onto a control without one: nothing.
+        QTest::mouseMove(form->Label3);
+        QVERIFY(!box->isVisible());
+    }
+
     void noHint_data() {
         QTest::addColumn<QString>("controlName");
         QTest::addColumn<bool>("active");
