@@ -450,12 +450,14 @@ class MainWindow:
         """Name of the control with the keyboard focus (TAB_ROW for the page tabs)."""
         if "active" not in self.root.states:
             return "nothing: the main window is not the active window"
-        focused = [n for n in self.root.walk() if "focused" in n.states]
+        # Qt marks the current page tab as focused whether or not the tab
+        # row has the focus; the tab row itself tells the truth.
+        focused = [n for n in self.root.walk() if "focused" in n.states and n.role != "page tab"]
         for node in focused:
             for name, control in self.controls.items():
                 if node.path == control.path:
                     return name
-            if node.role in ("page tab", "page tab list"):
+            if node.role == "page tab list":
                 return TAB_ROW
         return f"something else: {focused}" if focused else "nothing"
 
