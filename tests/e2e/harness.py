@@ -41,8 +41,10 @@ class HarnessError(AssertionError):
 
 def _die_with_us():
     # Runs in each child before exec: if this process is killed outright
-    # (no chance to clean up), the children go with it.
-    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+    # (no chance to clean up), the children are told to end. SIGTERM, not
+    # SIGKILL, so that the accessibility bus launcher takes its own bus
+    # daemon down with it.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -187,9 +189,35 @@ class Desktop:
         width, height = (int(n) for n in SCREEN_SIZE.split("x")[:2])
         self.run(["xdotool", "mousemove", str(width - 1), str(height - 1)])
 
+    def window_ids(self, pid, title):
+        """X window ids of the shown windows of process pid with that title."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid),
+                                "--name", "^" + re.escape(title) + "$"],
+                               env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        return [int(line) for line in found.stdout.split()]
+
+    def ask_to_close(self, window_id):
+        """Sends what a window manager sends when the user closes a window."""
+        _send_delete_window(self.display, window_id)
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.run(["import", "-display", self.display, "-window", "root", path])
+
+    def colour_box(self, rgb):
+        """Where the screen shows the colour rgb: the bounding box (x, y,
+        width, height) of all its pixels, or None."""
+        shot = os.path.join(self.tmp, "look.png")
+        self.screenshot(shot)
+        colour = "rgb({},{},{})".format(*rgb)
+        box = self.run(["convert", shot, "-fill", "black", "+opaque", colour,
+                        "-format", "%@", "info:"])
+        width, height, x, y = (int(n) for n in re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)",
+                                                            box.strip()).groups())
+        return (x, y, width, height) if width and height else None
+
+    def move_mouse(self, x, y):
+        self.run(["xdotool", "mousemove", str(x), str(y)])
 
     def launch(self, executable):
         return Program(self, executable)
@@ -224,6 +252,43 @@ def _end(child, grace=5.0):
     except subprocess.TimeoutExpired:
         child.kill()
         child.wait(grace)
+
+
+_CLIENT_MESSAGE = 33  # the X event type
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 24)]  # an XEvent is 24 longs
+
+
+def _send_delete_window(display_name, window_id):
+    # xdotool can only destroy a window; closing it politely takes a
+    # WM_DELETE_WINDOW client message, as from the close button of a frame.
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                               ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise HarnessError(f"cannot open the X display {display_name}")
+    try:
+        message = _ClientMessage(type=_CLIENT_MESSAGE, send_event=1, display=display, window=window_id,
+                                 message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0),
+                                 format=32)
+        message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, window_id, 0, 0, ctypes.byref(message))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def _reap_orphans():
@@ -275,9 +340,20 @@ class Program:
         return wait_for(what, checked, timeout)
 
     def close(self):
-        """Ends the program as the window system would, and returns its exit code."""
+        """Ends the program, whatever state it is in."""
         _end(self.process)
         return self.process.returncode
+
+    def close_main_window(self):
+        """Closes the main window as its close button would; returns the exit code."""
+        ids = self.desktop.window_ids(self.process.pid, MAIN_TITLE)
+        if len(ids) != 1:
+            raise HarnessError(f"expected one X window titled {MAIN_TITLE!r}, found {ids}")
+        self.desktop.ask_to_close(ids[0])
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise HarnessError("the program did not end after its window was closed") from None
 
     # Reading the screen.
 

@@ -78,5 +78,48 @@ class Calculation(WindowTestCase):
         self.assertEqual(self.screen().field("Edit1"), "375")
 
 
+HINT_COLOUR = (255, 255, 128)
+
+
+class Hints(WindowTestCase):
+
+    def test_a_hint_shows_below_the_control_under_the_mouse(self):
+        # The input field has a hint of its own; the advertising text shows
+        # the one of its panel.
+        for control in ("Edit1", "advertising text"):
+            with self.subTest(control=control):
+                self.start()
+                self.wait_for_focus("Edit1")
+                screen = self.screen()
+                node = screen.controls.get(control) or screen.advertising
+                self.desktop.move_mouse(*node.centre)
+                # The pale yellow inside the one-pixel border, left-aligned
+                # with the control and 6 pixels below its lower edge.
+                box = self.program.wait_for(
+                    "a hint", lambda: self.desktop.colour_box(HINT_COLOUR))
+                self.assertEqual(box[:2], (node.x + 1, node.y + node.height + 6 + 1))
+                if control == "Edit1":
+                    self.screenshot("hint.png")
+                # A key press hides it; with the mouse still there it returns.
+                self.desktop.key("shift")
+                self.program.wait_for(
+                    "the hint to go", lambda: not self.desktop.colour_box(HINT_COLOUR))
+                self.assertEqual(self.program.wait_for(
+                    "the hint to return", lambda: self.desktop.colour_box(HINT_COLOUR)), box)
+                self.desktop.move_mouse_away()
+
+
+class Closing(WindowTestCase):
+
+    def test_closing_the_window_ends_the_program_with_exit_code_0(self):
+        self.start()
+        self.wait_for_focus("Edit1")
+        self.desktop.type("375")
+        self.desktop.key("Tab")
+        self.wait_for_focus("BitBtn1")
+        # Nothing to save, no question asked: the window closes at once.
+        self.assertEqual(self.program.close_main_window(), 0)
+
+
 if __name__ == "__main__":
     main()
