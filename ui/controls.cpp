@@ -39,6 +39,8 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Text comes in by typing or from the clipboard, not dropped.
+    setAcceptDrops(false);
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

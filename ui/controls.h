@@ -28,7 +28,7 @@ protected:
 
 // An input field that selects its whole text whenever it gets the focus
 // other than by a mouse click, and takes no input-method text (which would
-// pass round the window's key filter).
+// pass round the window's key filter) and no dropped text.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:

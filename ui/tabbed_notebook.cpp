@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace kerbolin {
 
@@ -18,6 +19,7 @@ FixedTabBar::FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabS
 
 QSize FixedTabBar::tabSizeHint(int) const { return tabSize_; }
 QSize FixedTabBar::minimumTabSizeHint(int) const { return tabSize_; }
+void FixedTabBar::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 TabbedNotebook::TabbedNotebook(QWidget* parent, int tabWidth, int tabPadding, int pageMargin, const QFont& tabFont)
     : QWidget(parent),

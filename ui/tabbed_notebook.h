@@ -18,6 +18,8 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    // Pages change by a click or the arrow keys, not by the wheel.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize tabSize_;

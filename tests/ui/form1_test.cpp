@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 
 #include "application.h"
@@ -639,6 +640,13 @@ private slots:
         press(Qt::Key_Left);
         QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
         QCOMPARE(focusName(), "tab row");
+        // The wheel turns no pages.
+        QTabBar* tabs = form->TabbedNotebook1->tabBar();
+        const QPointF on = tabs->tabRect(0).center();
+        QWheelEvent wheel(on, tabs->mapToGlobal(on), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tabs, &wheel);
+        QCOMPARE(form->TabbedNotebook1->pageIndex(), 0);
     }
 
     void pageSelectionByCaption_data() {
