@@ -82,7 +82,9 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
             if (!hintFor(underMouse_).isEmpty()) timer_.start();
         }
         break;
-    case QEvent::ApplicationDeactivate:
+    case QEvent::ApplicationDeactivate:  // sent to the application object
+        hide();
+        break;
     case QEvent::WindowDeactivate:
         if (watched == window_) hide();
         break;

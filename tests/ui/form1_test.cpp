@@ -234,6 +234,16 @@ private slots:
                                      "Löschen", "Alles auswählen"}));
     }
 
+    void keysWithoutCharacterReachTheField() {
+        type("1234");
+        press(Qt::Key_Home);
+        press(Qt::Key_Delete);
+        press(Qt::Key_End);
+        press(Qt::Key_Backspace);
+        QCOMPARE(form->Edit1->text(), "23");
+        QCOMPARE(results(Direction::InKindToAllowance), (QStringList{"387.73 DM", "789.78 DM", "1289.32 DM"}));
+    }
+
     void enterAndEscapeInFieldDoNothing() {
         type("25");
         const QStringList before = windowState();
@@ -444,6 +454,18 @@ private slots:
         QTRY_VERIFY(box->isVisible());
         // From a hint onto a control without one: nothing.
         QTest::mouseMove(form->Label3);
+        QVERIFY(!box->isVisible());
+    }
+
+    void hintGoesWithTheActiveWindow() {
+        QLabel* box = form->hints()->hintWindow();
+        QTest::mouseMove(form->Edit1);
+        QTRY_VERIFY(box->isVisible());
+        QWidget other;
+        other.setGeometry(0, 0, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!box->isVisible());
     }
 
