@@ -11,7 +11,9 @@
 namespace kerbolin {
 
 HintManager::HintManager(QWidget* window)
-    : QObject(window), window_(window), box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
+    : QObject(window),
+      window_(window),
+      box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
     // The box may cover the next control; the mouse goes through to it.
     box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     box_->setObjectName(QStringLiteral("HintWindow"));
