@@ -78,7 +78,9 @@ class Desktop:
     """A private X server with its own D-Bus session and accessibility bus.
 
     AT-SPI can be initialised once per process, so a process has one Desktop;
-    programs come and go on it.
+    programs come and go on it. With a dpi other than 96, Qt scales the window
+    and AT-SPI reports positions in Qt's device-independent pixels, while
+    xdotool and screenshots work in the screen's pixels.
     """
 
     def __init__(self, dpi=None):
@@ -450,11 +452,6 @@ class Node:
         if len(found) != 1:
             raise HarnessError(f"expected exactly one {what}, found {len(found)}")
         return found[0]
-
-    def texts(self):
-        """The names of the shown labels below this node, top to bottom."""
-        labels = [n for n in self.walk() if n.role == "label" and n.showing]
-        return [n.name for n in sorted(labels, key=lambda n: (n.y, n.x))]
 
     def __repr__(self):
         return f"<{self.role} {self.name!r}>"
