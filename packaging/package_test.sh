@@ -42,6 +42,7 @@ done
 for font in fonts-liberation fonts-dejavu-core; do
     [[ ", $depends," == *", $font,"* ]] || fail "Depends lacks $font"
 done
+[[ "$(dpkg-deb --field "$deb" Recommends)" == "qt6-translations-l10n" ]] || fail "Recommends lacks qt6-translations-l10n"
 
 # Exactly these files, nothing from the build tree or the tests.
 expected=(
