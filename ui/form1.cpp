@@ -150,6 +150,8 @@ QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const Des
         control->setGeometry(scale.scale(bounds));
     }
     if (row.showHint || !row.hint.empty()) hints_->setHint(control, qs(row.hint), row.showHint);
+    if (!row.accessibleName.empty()) control->setAccessibleName(qs(row.accessibleName));
+    if (!row.accessibleDescription.empty()) control->setAccessibleDescription(qs(row.accessibleDescription));
     return control;
 }
 
@@ -175,9 +177,11 @@ void TForm1::setTabOrderFromLayout() {
     visit("Form1", chain);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 
-    // What the mouse shows on a control is also its accessible description.
+    // Where the layout gives no description, what the mouse shows on a
+    // control is also what a screen reader says about it.
     for (QWidget* control : findChildren<QWidget*>())
-        if (const QString hint = hints_->hintFor(control); !hint.isEmpty()) control->setAccessibleDescription(hint);
+        if (const QString hint = hints_->hintFor(control); !hint.isEmpty() && control->accessibleDescription().isEmpty())
+            control->setAccessibleDescription(hint);
 }
 
 void TForm1::bindFields() {

@@ -39,24 +39,39 @@ const std::array rows{
     ControlRow{"Label5", Label, "GroupBox1", 264, 40, 73, 16, "Label5"}
         .aligned(Right)
         .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe I bei den eingegeben "
-                  "Pflegeleistungen übrigbleibt."),
+                  "Pflegeleistungen übrigbleibt.")
+        .withAccessibleDescription("Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen"),
     ControlRow{"Label6", Label, "GroupBox1", 264, 64, 73, 16, "Label6"}
         .aligned(Right)
         .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe II bei den eingegeben "
-                  "Pflegeleistungen übrigbleibt."),
+                  "Pflegeleistungen übrigbleibt.")
+        .withAccessibleDescription("Verbleibendes Pflegegeld in Pflegestufe 2 bei den eingegebenen Sachleistungen"),
     ControlRow{"Label7", Label, "GroupBox1", 264, 88, 73, 16, "Label7"}
         .aligned(Right)
         .withHint("Hier sehen Sie wieviel Pflegegeld in der Pflegestufe III bei den eingegeben "
-                  "Pflegeleistungen übrigbleibt."),
+                  "Pflegeleistungen übrigbleibt.")
+        .withAccessibleDescription("Verbleibendes Pflegegeld in Pflegestufe 3 bei den eingegebenen Sachleistungen"),
     ControlRow{"Edit1", Edit, "GroupBox1", 16, 32, 73, 25, "Edit1"}
         .withHint("Geben Sie hier die Geldsumme der benötigten Pflegeleistungen ein")
-        .withTabOrder(0),
+        .withTabOrder(0)
+        .withAccessible("Sachleistungen in DM",
+                        "Betrag der benötigten Sachleistungen in DM; daneben steht das verbleibende "
+                        "Pflegegeld der Pflegestufen 1 bis 3"),
     ControlRow{"BitBtn1", BitBtn, "GroupBox1", 344, 32, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(1),
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(1)
+        .withAccessible("Erklärung Pflegestufe 1: Sachleistungen in Pflegegeld",
+                        "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 1 bei den eingegebenen "
+                        "Sachleistungen übrig bleibt"),
     ControlRow{"BitBtn2", BitBtn, "GroupBox1", 344, 56, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(2),
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(2)
+        .withAccessible("Erklärung Pflegestufe 2: Sachleistungen in Pflegegeld",
+                        "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 2 bei den eingegebenen "
+                        "Sachleistungen übrig bleibt"),
     ControlRow{"BitBtn3", BitBtn, "GroupBox1", 344, 80, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(3),
+        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(3)
+        .withAccessible("Erklärung Pflegestufe 3: Sachleistungen in Pflegegeld",
+                        "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 3 bei den eingegebenen "
+                        "Sachleistungen übrig bleibt"),
 
     // Care allowance to benefits in kind.
     ControlRow{"GroupBox2", GroupBox, calculationPageCaption, 24, 144, 433, 113,
@@ -67,22 +82,37 @@ const std::array rows{
     ControlRow{"Label11", Label, "GroupBox2", 128, 80, 105, 16, "-> Pflegestufe 3:"},
     ControlRow{"Label12", Label, "GroupBox2", 264, 32, 73, 17, "Label12"}
         .aligned(Right)
-        .withHint("Hier sehen Sie, wieviel in der Stufe I für die Sachleistungen übrigbleibt "),
+        .withHint("Hier sehen Sie, wieviel in der Stufe I für die Sachleistungen übrigbleibt ")
+        .withAccessibleDescription("Verbleibende Sachleistungen in Pflegestufe 1 beim eingegebenen Pflegegeld"),
     ControlRow{"Label13", Label, "GroupBox2", 263, 56, 73, 17, "Label13"}
         .aligned(Right)
-        .withHint("Hier sehen Sie, wieviel in der Stufe II für die Sachleistungen übrigbleibt "),
+        .withHint("Hier sehen Sie, wieviel in der Stufe II für die Sachleistungen übrigbleibt ")
+        .withAccessibleDescription("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld"),
     ControlRow{"Label14", Label, "GroupBox2", 263, 80, 73, 17, "Label14"}
         .aligned(Right)
-        .withHint("Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt "),
+        .withHint("Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt ")
+        .withAccessibleDescription("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld"),
     ControlRow{"Edit2", Edit, "GroupBox2", 16, 24, 73, 24, "Edit2"}
         .withHint("Geben Sie hier das gewünschte Pflegegeld ein")
-        .withTabOrder(0),
+        .withTabOrder(0)
+        .withAccessible("Pflegegeld in DM",
+                        "Betrag des gewünschten Pflegegeldes in DM; daneben stehen die verbleibenden "
+                        "Sachleistungen der Pflegestufen 1 bis 3"),
     ControlRow{"BitBtn4", BitBtn, "GroupBox2", 344, 24, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(1),
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(1)
+        .withAccessible("Erklärung Pflegestufe 1: Pflegegeld in Sachleistungen",
+                        "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 1 beim eingegebenen "
+                        "Pflegegeld übrig bleiben"),
     ControlRow{"BitBtn5", BitBtn, "GroupBox2", 344, 48, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(2),
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(2)
+        .withAccessible("Erklärung Pflegestufe 2: Pflegegeld in Sachleistungen",
+                        "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 2 beim eingegebenen "
+                        "Pflegegeld übrig bleiben"),
     ControlRow{"BitBtn6", BitBtn, "GroupBox2", 344, 72, 73, 25, "Erklärung ..."}
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(3),
+        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(3)
+        .withAccessible("Erklärung Pflegestufe 3: Pflegegeld in Sachleistungen",
+                        "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 3 beim eingegebenen "
+                        "Pflegegeld übrig bleiben"),
 
     // The advertising panel.
     ControlRow{"Panel1", Panel, calculationPageCaption, 24, 280, 433, 113, ""}
@@ -107,7 +137,9 @@ const std::array rows{
                "Probe installiert werden. Natürlich kostenlos und unverbindlich."},
     ControlRow{"Panel2", Panel, informationPageCaption, 168, 272, 297, 121, ""}
         .withBevel(Bevel::Raised).withTabOrder(0),
-    ControlRow{"Button1", Button, informationPageCaption, 32, 328, 113, 49, "Zurück"}.withTabOrder(1),
+    ControlRow{"Button1", Button, informationPageCaption, 32, 328, 113, 49, "Zurück"}
+        .withTabOrder(1)
+        .withAccessible("Zurück", "Zurück zur Seite DM-Berechnung"),
 
     // The contact panel; the maker's lines are as wide as their texts.
     ControlRow{"Label29", Label, "Panel2", 16, 16, 163, 16, "Quellmark"},

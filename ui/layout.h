@@ -37,6 +37,11 @@ struct ControlRow {
     TextAlignment alignment = TextAlignment::Left;
     bool wordWrap = false;
     Bevel bevel = Bevel::None;
+    // What a screen reader says the control is. Without a name the control's
+    // own text is read (as for the result labels, whose caption is the value);
+    // without a description, its hint.
+    std::string_view accessibleName = {};
+    std::string_view accessibleDescription = {};
 
     // The columns that only some rows set.
     constexpr ControlRow withFont(DesignFont f) const { auto r = *this; r.font = f; return r; }
@@ -45,6 +50,12 @@ struct ControlRow {
     constexpr ControlRow aligned(TextAlignment a) const { auto r = *this; r.alignment = a; return r; }
     constexpr ControlRow wrapped() const { auto r = *this; r.wordWrap = true; return r; }
     constexpr ControlRow withBevel(Bevel b) const { auto r = *this; r.bevel = b; return r; }
+    constexpr ControlRow withAccessible(std::string_view name, std::string_view description) const {
+        auto r = *this; r.accessibleName = name; r.accessibleDescription = description; return r;
+    }
+    constexpr ControlRow withAccessibleDescription(std::string_view description) const {
+        return withAccessible({}, description);
+    }
 };
 
 // The window's own properties.

@@ -429,7 +429,6 @@ private slots:
         const QRect screen = control->screen()->geometry();
         QCOMPARE(box->y(), below.y());
         QCOMPARE(box->x(), std::min(below.x(), screen.right() + 1 - box->width()));
-        QCOMPARE(control->accessibleDescription(), hint);
 
         press(Qt::Key_Shift);  // any key hides it; it comes back while the mouse rests
         QVERIFY(!box->isVisible());
