@@ -1,0 +1,129 @@
+"""The window read the way a screen reader reads it: controls found by their
+accessible names and roles, results by what they are said to be, changes
+heard as they happen, and an explanation read out of its dialog."""
+
+import time
+
+from harness import HarnessError, WindowTestCase, dialog_contents, main
+
+CR = "\r"
+FIELDS = {"Edit1": "Sachleistungen in DM", "Edit2": "Pflegegeld in DM"}
+BUTTONS = [f"Erklärung Pflegestufe {level}: {direction}"
+           for direction in ("Sachleistungen in Pflegegeld", "Pflegegeld in Sachleistungen")
+           for level in (1, 2, 3)]
+# What each result is said to be, and what it shows once 1000 DM of
+# benefits in kind have been typed (the other direction still empty).
+RESULTS_AFTER_1000 = [
+    ("Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen", "nicht möglich"),
+    ("Verbleibendes Pflegegeld in Pflegestufe 2 bei den eingegebenen Sachleistungen", "355.56 DM"),
+    ("Verbleibendes Pflegegeld in Pflegestufe 3 bei den eingegebenen Sachleistungen", "835.71 DM"),
+    ("Verbleibende Sachleistungen in Pflegestufe 1 beim eingegebenen Pflegegeld", "750.00 DM"),
+    ("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld", "1800.00 DM"),
+    ("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld", "2800.00 DM"),
+]
+EXPLANATION_1000_LEVEL_2 = (
+    "1000 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II) entsprechen "
+    " 55.56 % der möglichen Sachleistungen." + CR + CR
+    + "Daher verbleiben noch 100% - 55.56% =  44.44 % des Pflegegelds. " + CR + CR
+    + " 44.44 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen   355.56 DM.")
+
+
+def heard_as(text):
+    return " ".join(text.split())
+
+
+class ScreenReader(WindowTestCase):
+    """Listens on the accessibility bus for changed names, as a screen reader
+    does to announce what changed."""
+
+    def setUp(self):
+        super().setUp()
+        from gi.repository import GLib
+        self._context = GLib.MainContext.default()
+        self.heard = []
+        self._listener = self.desktop.atspi.EventListener.new(self._note)
+        self._listener.register("object:property-change:accessible-name")
+
+    def tearDown(self):
+        self._listener.deregister("object:property-change:accessible-name")
+        super().tearDown()
+
+    def _note(self, event):
+        try:
+            self.heard.append((event.source.path, event.source.get_name()))
+        except Exception:  # the object went away
+            pass
+
+    def listen(self, seconds):
+        """Takes in the events that arrive within the next seconds."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while self._context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def root(self):
+        return self.program.main_window().tree()
+
+    def focused(self):
+        """Name and role of what has the keyboard focus, as read aloud."""
+        for node in self.root().walk():
+            if "focused" in node.states and node.role in ("text", "push button"):
+                return node.role, node.name
+        return None
+
+    def wait_for_focus_on(self, role, name):
+        try:
+            self.program.wait_for(f"the focus on {role} {name!r}",
+                                  lambda: self.focused() == (role, name))
+        except HarnessError:
+            self.assertEqual(self.focused(), (role, name))
+
+    def results(self):
+        """The result labels, found by their descriptions: (description, name)."""
+        described = {n.description: n for n in self.root().walk() if n.role == "label"}
+        return [(d, described[d].name if d in described else None) for d, _ in RESULTS_AFTER_1000]
+
+    def test_a_calculation_heard_and_an_explanation_read(self):
+        self.start()
+        root = self.root()
+        for name in list(FIELDS.values()) + BUTTONS + ["Zurück"]:
+            with self.subTest(control=name):
+                found = root.find(name=name)
+                self.assertEqual([n.role for n in found],
+                                 ["text" if name in FIELDS.values() else "push button"])
+                self.assertTrue(found[0].description, f"{name!r} has no description")
+        self.wait_for_focus_on("text", FIELDS["Edit1"])
+
+        self.listen(0.5)
+        self.heard.clear()
+        self.desktop.type("1000")
+        self.program.wait_for("the results for 1000 DM",
+                              lambda: self.results() == RESULTS_AFTER_1000)
+        self.listen(1.0)
+        # Each result of the typed direction told of its change, the last
+        # time with what it shows now; the other direction kept quiet.
+        labels = {n.description: n for n in self.root().walk() if n.role == "label"}
+        for description, shown in RESULTS_AFTER_1000:
+            with self.subTest(result=description):
+                said = [name for path, name in self.heard if path == labels[description].path]
+                if description.startswith("Verbleibendes Pflegegeld"):
+                    self.assertTrue(said, "no change was announced")
+                    self.assertEqual(said[-1], shown)
+                else:
+                    self.assertEqual(said, [])
+
+        self.desktop.key("Tab", "Tab")
+        self.wait_for_focus_on("push button", BUTTONS[1])
+        self.desktop.key("space")
+        caption, text, buttons = dialog_contents(self.wait_for_dialog())
+        # Heard, not seen: line breaks and runs of blanks are not read out.
+        self.assertEqual((caption, heard_as(text), buttons),
+                         ("Information", heard_as(EXPLANATION_1000_LEVEL_2), ["OK"]))
+        self.desktop.key("Return")
+        self.wait_until_no_dialog()
+        self.wait_for_focus_on("text", FIELDS["Edit1"])
+
+
+if __name__ == "__main__":
+    main()
