@@ -60,10 +60,11 @@ QRect DesignScale::scale(const QRect& designRect) const {
     return {left, top, right - left, bottom - top};
 }
 
-QFont windowFont(int pixelsPerInch) {
-    const int height = mulDiv(substituteOf(DesignFont::Parent).designHeight, pixelsPerInch,
-                              formProperties().designPixelsPerInch);
-    return substitute(DesignFont::Parent, height);
+QFont windowFont(int pixelsPerInch) { return displayFont(DesignFont::Parent, pixelsPerInch); }
+
+QFont displayFont(DesignFont font, int pixelsPerInch) {
+    const int height = mulDiv(substituteOf(font).designHeight, pixelsPerInch, formProperties().designPixelsPerInch);
+    return substitute(font, height);
 }
 
 DesignScale designScaleFor(const QFont& font) {

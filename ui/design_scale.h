@@ -28,6 +28,11 @@ struct DesignScale {
 // The window font for a display of the given logical resolution.
 QFont windowFont(int pixelsPerInch);
 
+// One of the layout's fonts at its design height grown with the display's
+// resolution, as the window font is, but not with the layout: for the boxes
+// the window system draws, such as hints.
+QFont displayFont(DesignFont font, int pixelsPerInch);
+
 // The scale that follows from the window font's measured text height.
 DesignScale designScaleFor(const QFont& windowFont);
 

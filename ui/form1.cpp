@@ -145,9 +145,11 @@ QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const Des
     control->setObjectName(qs(row.name));
     if (row.font != DesignFont::Parent) control->setFont(designFont(row.font, scale));
     if (row.kind != ControlClass::TabPage) {
-        QRect bounds(row.left, row.top, row.width, row.height);
+        QRect bounds = scale.scale(QRect(row.left, row.top, row.width, row.height));
+        // A width that follows the text follows it in the font as shown: a
+        // text width scaled by the text height ratio would cut off its end.
         if (row.width == 0) bounds.setWidth(control->fontMetrics().horizontalAdvance(text));
-        control->setGeometry(scale.scale(bounds));
+        control->setGeometry(bounds);
     }
     if (row.showHint || !row.hint.empty()) hints_->setHint(control, qs(row.hint), row.showHint);
     if (!row.accessibleName.empty()) control->setAccessibleName(qs(row.accessibleName));

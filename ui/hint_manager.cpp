@@ -19,7 +19,9 @@ HintManager::HintManager(QWidget* window)
     box_->setObjectName(QStringLiteral("HintWindow"));
     box_->setTextFormat(Qt::PlainText);
     box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    box_->setFont(designFont(DesignFont::MsSansSerif, {}));
+    const QScreen* display = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    box_->setFont(displayFont(DesignFont::MsSansSerif,
+                              display ? qRound(display->logicalDotsPerInchY()) : formProperties().designPixelsPerInch));
     // Pale yellow with a one-pixel black border, whatever the style.
     box_->setStyleSheet(QStringLiteral(
         "QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; padding: 1px 2px; }"));

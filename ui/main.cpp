@@ -6,6 +6,10 @@
 
 int main(int argc, char* argv[]) {
     kerbolin::initFloatingPoint();
+    // The window scales itself to the display in whole pixels, from the
+    // height its font comes out at; Qt's own scaling on top would scale it
+    // twice, or by a fraction and move it off its designed position.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
     kerbolin::setUpApplication(application);
     kerbolin::TForm1 Form1;

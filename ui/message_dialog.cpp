@@ -116,11 +116,11 @@ private:
 
 }  // namespace
 
-QFont messageDialogFont() {
+QFont messageDialogFont(int pixelsPerInch) {
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize((11 * pixelsPerInch + 48) / 96);
     font.setBold(true);
     return font;
 }
@@ -141,7 +141,7 @@ void showMessageDialog(QWidget* parent, DialogKind kind, const QString& text) {
 
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     box.setScreen(screen);
-    const QFont font = messageDialogFont();
+    const QFont font = messageDialogFont(qRound(screen->logicalDotsPerInchY()));
     const QStringList lines = layoutDialogLines(text, QFontMetrics(font), screen->geometry().width() / 2);
     box.setTextFormat(Qt::PlainText);  // an amount text is shown as typed, never as markup
     box.setText(lines.join(u'\n'));

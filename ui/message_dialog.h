@@ -12,8 +12,9 @@ class QWidget;
 
 namespace kerbolin {
 
-// Bold 8 points (11 pixels at 96 dpi) in a sans-serif face.
-QFont messageDialogFont();
+// Bold 8 points (11 pixels at 96 dpi) in a sans-serif face, on a display of
+// the given logical resolution.
+QFont messageDialogFont(int pixelsPerInch = 96);
 
 // The lines in which the dialog shows text: each CR ends a line, and a line
 // wider than maxWidth is broken at its last blank that lets the first part

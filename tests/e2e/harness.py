@@ -78,12 +78,13 @@ class Desktop:
     """A private X server with its own D-Bus session and accessibility bus.
 
     AT-SPI can be initialised once per process, so a process has one Desktop;
-    programs come and go on it. With a dpi other than 96, Qt scales the window
-    and AT-SPI reports positions in Qt's device-independent pixels, while
-    xdotool and screenshots work in the screen's pixels.
+    programs come and go on it. With a dpi other than 96 the program scales
+    its window itself, in screen pixels (it turns Qt's own scaling off), so
+    AT-SPI, xdotool and screenshots all count the same pixels.
     """
 
-    def __init__(self, dpi=None):
+    def __init__(self, dpi=None, screen_size=SCREEN_SIZE):
+        self.screen_size = screen_size
         self._children = []
         self.tmp = tempfile.mkdtemp(prefix="kerbolin-e2e-")
         self.env = dict(os.environ)
@@ -117,7 +118,7 @@ class Desktop:
     def _start_x(self, dpi):
         read_end, write_end = os.pipe()
         try:
-            argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN_SIZE,
+            argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,
                     "-nolisten", "tcp", "-noreset"]
             if dpi:
                 argv += ["-dpi", str(dpi)]
@@ -188,7 +189,7 @@ class Desktop:
 
     def move_mouse_away(self):
         # Bottom-right corner, off the window, so that no hint pops up.
-        width, height = (int(n) for n in SCREEN_SIZE.split("x")[:2])
+        width, height = (int(n) for n in self.screen_size.split("x")[:2])
         self.run(["xdotool", "mousemove", str(width - 1), str(height - 1)])
 
     def window_ids(self, pid, title):
