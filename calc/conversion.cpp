@@ -1,7 +1,5 @@
 #include "conversion.h"
 
-#include <algorithm>
-
 #include "format_number.h"
 #include "parse_amount.h"
 
@@ -22,15 +20,7 @@ Extended remainderOf(Direction direction, Extended x, const CareLevel& level) {
 
 std::string resultTextFor(Direction direction, Extended x, const CareLevel& level) {
     if (x > limitOf(direction, level)) return notPossible;
-    // formatFixed(v, 6, 2) + " DM", built in one buffer: this runs three
-    // times on every keystroke.
-    constexpr std::size_t width = 6;
-    char text[width + maxFixedLength + 3];
-    char* number = text + width;
-    std::size_t length = writeFixed(number, remainderOf(direction, x, level), 2);
-    for (; length < width; ++length) *--number = ' ';
-    std::copy_n(" DM", 3, number + length);
-    return std::string(number, length + 3);
+    return formatFixed(remainderOf(direction, x, level), 6, 2, " DM");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // calculation is done. Each operation on it rounds once to 64 significant
 // bits, to nearest with ties to even.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,10 +44,34 @@ inline std::int64_t roundToInteger(Extended v) {
 
 // v × 2^n, exact while the result stays in the normal range.
 inline Extended scaleByPowerOfTwo(Extended v, int n) {
+    if (n >= -1022 && n <= 1023) {
+        // 2^n as a double, made from its bits: cheaper than fscale.
+        const auto power = std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+        return v * power;
+    }
     const Extended power = n;
     Extended result;
     __asm__("fscale" : "=t"(result) : "0"(v), "u"(power));
     return result;
+}
+
+// The binary exponent E of a finite, non-zero v (2^E ≤ |v| < 2^(E+1)).
+inline int binaryExponent(Extended v) {
+    const Extended magnitude = std::fabs(v);
+    if (magnitude >= 0x1p-1022L && magnitude < 0x1p1023L) {
+        // Within the range of a double its exponent field tells, cheaper
+        // than fxtract; only where rounding to 53 bits reached the next
+        // power of two is it one too high.
+        const double rounded = static_cast<double>(magnitude);
+        const auto bits = std::bit_cast<std::uint64_t>(rounded);
+        const int exponent = static_cast<int>(bits >> 52) - 1023;
+        const bool powerOfTwo = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+        return powerOfTwo && magnitude < rounded ? exponent - 1 : exponent;
+    }
+    Extended significand;
+    Extended exponent;
+    __asm__("fxtract" : "=t"(significand), "=u"(exponent) : "0"(magnitude));
+    return static_cast<int>(roundToInteger(exponent));
 }
 
 // The parts of a finite, non-zero extended value v = ±significand × 2^(exponent − 63),
@@ -64,14 +89,6 @@ inline ExtendedParts decompose(Extended v) {
     // (significand − 1) × 2^63 is exact and below 2^63: the 63 bits after the leading one.
     const auto fraction = static_cast<std::uint64_t>(roundToInteger((significand - 1) * 0x1p63L));
     return {v < 0, static_cast<int>(roundToInteger(exponent)), (std::uint64_t{1} << 63) | fraction};
-}
-
-// The binary exponent E of a finite, non-zero v (2^E ≤ |v| < 2^(E+1)).
-inline int binaryExponent(Extended v) {
-    Extended significand;
-    Extended exponent;
-    __asm__("fxtract" : "=t"(significand), "=u"(exponent) : "0"(v));
-    return static_cast<int>(roundToInteger(exponent));
 }
 
 }  // namespace kerbolin

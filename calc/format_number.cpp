@@ -30,7 +30,7 @@ struct DecimalExpansion {
 
 // Writes the `length` lowest decimal digits of value into out, right-aligned.
 // Two digits at a time, each step a division by a constant, not by a variable.
-void writeDigits(std::uint32_t value, char* out, int length) {
+[[gnu::always_inline]] inline void writeDigits(std::uint32_t value, char* out, int length) {
     static constexpr char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -151,8 +151,10 @@ void writeFixedForm(TextBuilder& out, bool negative, DecimalExpansion& e, int de
     out.putDigits(e, next, next + decimals - zeros);
 }
 
-}  // namespace
+constexpr std::size_t maxFixedLength = 56;  // the longest text before blanks
 
+// formatFixed's text without the blanks in front, written to out (room for
+// maxFixedLength characters); returns its length.
 std::size_t writeFixed(char* out, Extended v, int decimals) {
     FpuGuard guard;
     decimals = std::clamp(decimals, 0, maxDecimals);
@@ -171,13 +173,26 @@ std::size_t writeFixed(char* out, Extended v, int decimals) {
     return text.length();
 }
 
-std::string formatFixed(Extended v, int width, int decimals) {
-    char text[maxFixedLength];
-    const std::size_t length = writeFixed(text, v, decimals);
-    const std::size_t blanks = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
-    std::string s(blanks + length, ' ');
-    std::copy_n(text, length, s.data() + blanks);
-    return s;
+}  // namespace
+
+std::string formatFixed(Extended v, int width, int decimals, std::string_view suffix) {
+    // Built in one buffer and copied out once: the result labels take three
+    // of these on every keystroke, and each string operation costs as much
+    // as the digits.
+    constexpr std::size_t maxWidth = 32;
+    constexpr std::size_t maxSuffix = 8;
+    char buffer[maxWidth + maxFixedLength + maxSuffix];
+    char* number = buffer + maxWidth;
+    const std::size_t length = writeFixed(number, v, decimals);
+    const std::size_t padded = std::max(static_cast<std::size_t>(std::max(width, 0)), length);
+    if (padded - length > maxWidth || suffix.size() > maxSuffix) {
+        std::string s(padded - length, ' ');
+        return s.append(number, length).append(suffix);
+    }
+    char* start = number - (padded - length);
+    std::fill(start, number, ' ');
+    std::copy(suffix.begin(), suffix.end(), number + length);
+    return std::string(start, padded + suffix.size());
 }
 
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }

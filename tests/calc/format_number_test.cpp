@@ -42,6 +42,8 @@ TEST(FormatFixed, RoundsHalfUpOnTheDecimalExpansion) {
         {0.0000123L, 0, 7, "0.0000123"},
         {1.0L / 3, 0, 20, "0.333333333333333333"},  // at most 18 decimals, 18 expansion digits
         {1e20L, 0, 2, "100000000000000000000.00"},
+        {1, 40, 2, std::string(36, ' ') + "1.00"},  // wider than any label
+        {-1, 3, 2, "-1.00"},
         {123456789012345678901.0L, 0, 2, "123456789012345679000.00"},  // 18 digits, then zeros
     };
     for (const Row& row : rows) {
@@ -73,6 +75,13 @@ TEST(FormatFixed, ExtremeValuesNeverFail) {
     EXPECT_EQ(largest.substr(20), "E+4932");
     EXPECT_EQ(formatFixed(INFINITY, 6, 2), "   INF");
     EXPECT_EQ(formatFixed(NAN, 0, 2), "NAN");
+}
+
+TEST(FormatFixed, SuffixFollowsThePaddedNumber) {
+    EXPECT_EQ(formatFixed(46.875L, 6, 2, " DM"), " 46.88 DM");
+    EXPECT_EQ(formatFixed(1300, 6, 2, " DM"), "1300.00 DM");
+    EXPECT_EQ(formatFixed(0, 50, 2, " DM"), std::string(46, ' ') + "0.00 DM");
+    EXPECT_EQ(formatFixed(5, 6, 2, " Deutsche Mark"), "  5.00 Deutsche Mark");
 }
 
 TEST(FormatInteger, PlainDigits) {
