@@ -1,7 +1,7 @@
 // The layout's design scale: integer scaling that keeps touching edges
-// touching, and the window built on displays of 96 and 120 pixels per inch
-// (the second run of this test sets QT_FONT_DPI=120 with Qt's own scaling
-// off).
+// touching, and the window built on displays of 96, 120, 144 and 192 pixels
+// per inch (the other runs of this test set QT_FONT_DPI with Qt's own
+// scaling off).
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,6 +14,8 @@
 #include "design_scale.h"
 #include "extended.h"
 #include "form1.h"
+#include "hint_manager.h"
+#include "message_dialog.h"
 
 using namespace kerbolin;
 
@@ -76,12 +78,20 @@ private slots:
         QTest::addColumn<int>("label15FontPixels");
         QTest::addColumn<QSize>("tabSize");
         QTest::addColumn<QRect>("page");
+        // The hint box and the explanation text, 8 points on every display.
+        QTest::addColumn<int>("boxFontPixels");
         QTest::newRow("96 dpi") << 96 << 16 << QSize(508, 459) << QRect(263, 56, 73, 17) << 11 << 16
-                                << QSize(162, 26) << QRect(5, 26, 479, 410);
+                                << QSize(162, 26) << QRect(5, 26, 479, 410) << 11;
         // Window font 17 px, text height 19: everything grows by 19/16 but
         // the tab font and the window's position.
         QTest::newRow("120 dpi") << 120 << 19 << QSize(603, 545) << QRect(312, 67, 87, 20) << 13 << 19
-                                 << QSize(192, 26) << QRect(5, 26, 570, 492);
+                                 << QSize(192, 26) << QRect(5, 26, 570, 492) << 14;
+        // Window font 22 px, text height 25.
+        QTest::newRow("144 dpi") << 144 << 25 << QSize(794, 717) << QRect(411, 88, 114, 26) << 17 << 25
+                                 << QSize(253, 26) << QRect(5, 26, 754, 658) << 17;
+        // Window font 28 px, text height 31.
+        QTest::newRow("192 dpi") << 192 << 31 << QSize(984, 889) << QRect(510, 109, 141, 32) << 21 << 31
+                                 << QSize(314, 26) << QRect(5, 26, 937, 823) << 22;
     }
     void windowFollowsTheDisplay() {
         QFETCH(int, pixelsPerInch);
@@ -92,6 +102,7 @@ private slots:
         QFETCH(int, label15FontPixels);
         QFETCH(QSize, tabSize);
         QFETCH(QRect, page);
+        QFETCH(int, boxFontPixels);
         if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) != pixelsPerInch)
             QSKIP("this run's display has another resolution");
         TForm1 form;
@@ -103,6 +114,8 @@ private slots:
         QCOMPARE(form.Label15->font().pixelSize(), label15FontPixels);
         QCOMPARE(form.TabbedNotebook1->tabBar()->tabRect(0).size(), tabSize);
         QCOMPARE(form.TabbedNotebook1->page(0)->geometry(), page);
+        QCOMPARE(form.hints()->hintWindow()->font().pixelSize(), boxFontPixels);
+        QCOMPARE(messageDialogFont(pixelsPerInch).pixelSize(), boxFontPixels);
     }
 };
 
