@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "application.h"
 #include "extended.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
-    kerbolin::initFloatingPoint();
+    if (!kerbolin::initFloatingPoint()) {
+        // Every cent depends on it: better no calculator than wrong amounts.
+        std::fputs("Kerbolin: Die Gleitkomma-Einheit lässt sich nicht auf 64-Bit-Genauigkeit stellen.\n", stderr);
+        return 1;
+    }
     // The window scales itself to the display in whole pixels, from the
     // height its font comes out at; Qt's own scaling on top would scale it
     // twice, or by a fraction and move it off its designed position.
