@@ -5,7 +5,7 @@ program must stay alive and keep answering, and afterwards typing a known
 amount must still show the right six results.
 
 The random choices come from one seed, printed at the start, so that a
-failing run can be repeated with --seed."""
+failing run can be repeated with KERBOLIN_MONKEY_SEED."""
 
 import os
 import random
@@ -33,7 +33,10 @@ KNOWN = {
 }
 
 _seconds = float(os.environ.get("KERBOLIN_MONKEY_SECONDS", "60"))
-_seed = int(os.environ.get("KERBOLIN_MONKEY_SEED", str(random.SystemRandom().randrange(1 << 32))))
+# A fixed seed unless told otherwise, so that a failure in CI repeats;
+# KERBOLIN_MONKEY_SEED=random explores further.
+_seed_setting = os.environ.get("KERBOLIN_MONKEY_SEED", "20261222")
+_seed = random.SystemRandom().randrange(1 << 32) if _seed_setting == "random" else int(_seed_setting)
 
 
 class Monkey(WindowTestCase):
