@@ -40,7 +40,8 @@ struct Scanner {
 class Accumulator {
 public:
     void add(int digit) {
-        if (exact_ && whole_ <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+        // Below 10^18, A × 10 + d stays below 2^64.
+        if (exact_ && whole_ < 1000000000000000000u) {
             whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
             return;
         }

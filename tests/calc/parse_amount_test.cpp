@@ -4,6 +4,7 @@
 #include <string>
 
 #include "parse_amount.h"
+#include "power_of_ten.h"
 
 using namespace kerbolin;
 
@@ -92,4 +93,25 @@ TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
     EXPECT_EQ(scanAmount("0.1"), 0.1L);
     EXPECT_EQ(scanAmount("1E4932"), 1e4932L);
     EXPECT_EQ(scanAmount("1E4933"), std::nullopt);
+}
+
+// The scan must give exactly what digit-by-digit extended steps give,
+// A = A × 10 then A = A + d, also where A outgrows 64 bits and every step
+// rounds.
+TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
+    const std::string digitStrings[] = {
+        "999999999999999999", "1000000000000000000", "9999999999999999999", "12345678901234567890",
+        "18446744073709551615", "18446744073709551616", "98765432109876543210987", std::string(60, '7'),
+    };
+    for (const std::string& digits : digitStrings) {
+        SCOPED_TRACE(digits);
+        volatile Extended a = 0;  // each step stored, so each is rounded on its own
+        for (char c : digits) {
+            a = a * 10;
+            a = a + (c - '0');
+        }
+        EXPECT_EQ(scanAmount(digits), static_cast<Extended>(a));
+        EXPECT_EQ(scanAmount(digits.substr(0, 3) + "." + digits.substr(3)),
+                  scaleByPowerOfTen(a, -static_cast<int>(digits.size() - 3)));
+    }
 }
