@@ -22,9 +22,6 @@ HintManager::HintManager(QWidget* window)
     const QScreen* display = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     box_->setFont(displayFont(DesignFont::MsSansSerif,
                               display ? qRound(display->logicalDotsPerInchY()) : formProperties().designPixelsPerInch));
-    // Pale yellow with a one-pixel black border, whatever the style.
-    box_->setStyleSheet(QStringLiteral(
-        "QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; padding: 1px 2px; }"));
 
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
@@ -128,6 +125,12 @@ void HintManager::show() {
         hide();
         return;
     }
+    // Pale yellow with a one-pixel black border, whatever the style. Set
+    // when the box is first needed: a style sheet costs start-up time and
+    // memory, and the box is not seen before.
+    if (box_->styleSheet().isEmpty())
+        box_->setStyleSheet(QStringLiteral(
+            "QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; padding: 1px 2px; }"));
     box_->setText(hint);
     box_->adjustSize();
     QPoint position = control->mapToGlobal(QPoint(0, control->height() + gapBelowControl));
