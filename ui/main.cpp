@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "extended.h"
+#include "font_preload.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
@@ -15,8 +16,10 @@ int main(int argc, char* argv[]) {
     // height its font comes out at; Qt's own scaling on top would scale it
     // twice, or by a fraction and move it off its designed position.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    kerbolin::FontConfigurationPreload fontConfiguration;
     QApplication application(argc, argv);
     kerbolin::setUpApplication(application);
+    fontConfiguration.wait();
     kerbolin::TForm1 Form1;
     // Minimized, the window is shown by the program icon and the title.
     Form1.setWindowIconText(QApplication::applicationName());
