@@ -44,6 +44,7 @@ TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
         EXPECT_EQ(resultTexts(Direction::AllowanceToInKind, row.amount), row.allowanceToInKind);
         for (std::size_t i = 0; i < careLevels.size(); ++i) {
             EXPECT_EQ(resultText(Direction::InKindToAllowance, row.amount, careLevels[i]), row.inKindToAllowance[i]);
+            EXPECT_EQ(resultText(Direction::AllowanceToInKind, row.amount, careLevels[i]), row.allowanceToInKind[i]);
         }
     }
 }

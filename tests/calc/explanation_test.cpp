@@ -79,6 +79,14 @@ const std::vector<Case> cases = {
      "glichen Sachleistungen.\r\r"
      "Daher verbleiben noch 100% -  0.38% =  99.62 % des Pflegegelds. \r\r"
      " 99.62 % Pflegegeld (vom maximal 1300 DM in Stufe III) betragen  1295.00 DM."},
+    // 676.6875 / 7.5 lies just below 90.225, so 100 − it just above 9.775;
+    // 676.6875 / 750 × 100 rounds twice and lands on the other side.
+    {"pasted amount with more decimals, percentage divided by L / 100", toAllowance, 0, "6766875E-4",
+     DialogKind::Information,
+     "6766875E-4 DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen  90.23 % der m\xF6"
+     "glichen Sachleistungen.\r\r"
+     "Daher verbleiben noch 100% - 90.23% =   9.78 % des Pflegegelds. \r\r"
+     "  9.78 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen    39.10 DM."},
     {"pasted negative amount", toAllowance, 0, "-100", DialogKind::Information,
      "-100 DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen -13.33 % der m\xF6"
      "glichen Sachleistungen.\r\r"

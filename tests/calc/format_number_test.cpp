@@ -1,6 +1,10 @@
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "format_number.h"
@@ -53,11 +57,135 @@ TEST(FormatFixed, RoundsHalfUpOnTheDecimalExpansion) {
 }
 
 TEST(FormatFixed, ExponentFormFrom10To36) {
-    EXPECT_EQ(formatFixed(5.333333333331865e36L, 6, 2).size(), 26u);
+    EXPECT_EQ(formatFixed(5.333333333331865e36L, 6, 2), " 5.33333333333186500E+0036");
     EXPECT_EQ(formatFixed(1e36L, 6, 2), " 1.00000000000000000E+0036");
     EXPECT_EQ(formatFixed(-2.5e40L, 30, 2), "    -2.50000000000000000E+0040");
     EXPECT_EQ(formatFixed(9.99e35L, 0, 2), "999000000000000000000000000000000000.00");
     EXPECT_EQ(formatFixed(1e4000L, 0, 2), " 1.00000000000000000E+4000");
+    // Both sides of 2^289, from where log10(2) taken any larger than cut to
+    // 16 bits would give one decimal exponent too many.
+    EXPECT_EQ(formatFixed(std::ldexp(Extended{1}, 288), 0, 2), " 4.97323236409786642E+0086");
+    EXPECT_EQ(formatFixed(std::ldexp(Extended{1}, 289), 0, 2), " 9.94646472819573284E+0086");
+}
+
+namespace {
+
+// The number a formatFixed text stands for, exactly: ±digits × 10^unitExponent,
+// the exponent being that of the last digit written. False for a text of
+// another shape.
+bool readShown(const std::string& text, mpq_t shown, long& unitExponent) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    std::string digits;
+    long decimals = 0;
+    bool point = false;
+    for (; i < text.size() && text[i] != 'E'; ++i) {
+        if (text[i] == '.' && !point) {
+            point = true;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            digits += text[i];
+            if (point) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    unitExponent = -decimals;
+    if (i < text.size()) {  // E, sign and four digits
+        if (text.size() != i + 6 || (text[i + 1] != '+' && text[i + 1] != '-')) return false;
+        const long exponent = std::stol(text.substr(i + 2));
+        unitExponent += text[i + 1] == '-' ? -exponent : exponent;
+    }
+    if (digits.empty()) return false;
+    mpz_t whole, power;
+    mpz_inits(whole, power, nullptr);
+    mpz_set_str(whole, digits.c_str(), 10);
+    if (negative) mpz_neg(whole, whole);
+    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(unitExponent)));
+    mpq_set_z(shown, whole);
+    mpq_t scale;
+    mpq_init(scale);
+    mpq_set_z(scale, power);
+    if (unitExponent >= 0)
+        mpq_mul(shown, shown, scale);
+    else
+        mpq_div(shown, shown, scale);
+    mpq_clear(scale);
+    mpz_clears(whole, power, nullptr);
+    return true;
+}
+
+// 10^n as an exact rational.
+void setPowerOfTen(mpq_t q, long n) {
+    mpz_t power;
+    mpz_init(power);
+    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(n)));
+    mpq_set_z(q, power);
+    if (n < 0) mpq_inv(q, q);
+    mpz_clear(power);
+}
+
+}  // namespace
+
+// Random values over the whole range above 2^-64, against their exact
+// decimal value: the text is off by less than one unit of its last digit,
+// and that digit is the 18th significant one (or the 18th decimal).
+TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> exponents(-64, std::numeric_limits<Extended>::max_exponent - 1);
+    mpq_t exact, shown, unit, bound;
+    mpq_inits(exact, shown, unit, bound, nullptr);
+    int failures = 0;
+    for (int i = 0; i < 20000 && failures < 5; ++i) {
+        const bool negative = random() & 1;
+        const std::uint64_t significand = random() | std::uint64_t{1} << 63;
+        const int exponent = exponents(random);  // 2^exponent ≤ |v| < 2^(exponent + 1)
+        const Extended magnitude = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+        const Extended v = negative ? -magnitude : magnitude;
+
+        mpz_t bits;
+        mpz_init(bits);
+        mpz_import(bits, 1, 1, sizeof significand, 0, 0, &significand);
+        mpq_set_z(exact, bits);
+        mpz_clear(bits);
+        if (exponent >= 63)
+            mpq_mul_2exp(exact, exact, static_cast<mp_bitcnt_t>(exponent - 63));
+        else
+            mpq_div_2exp(exact, exact, static_cast<mp_bitcnt_t>(63 - exponent));
+        // The decimal exponent k with 10^k ≤ |v| < 10^(k + 1), from an
+        // estimate made exact by comparison.
+        long k = std::lround(std::floor(std::log10(magnitude)));
+        for (setPowerOfTen(bound, k); mpq_cmp(exact, bound) < 0; setPowerOfTen(bound, --k)) {}
+        for (setPowerOfTen(bound, k + 1); mpq_cmp(exact, bound) >= 0; setPowerOfTen(bound, ++k + 1)) {}
+        if (negative) mpq_neg(exact, exact);
+
+        const std::string text = formatFixed(v, 0, 18);
+        SCOPED_TRACE(text);
+        long unitExponent = 0;
+        if (!readShown(text, shown, unitExponent)) {
+            ADD_FAILURE() << "not a number";
+            ++failures;
+            continue;
+        }
+        // Rounding may carry into a new leading digit: 9.99…95 × 10^k shows as 1.00… × 10^(k + 1).
+        bool ok;
+        if (text.find('E') != std::string::npos) {
+            const bool carried = unitExponent == k - 16;
+            ok = (unitExponent == k - 17 || carried) && (k >= 36 || (carried && k == 35)) && text[1] != '0';
+        } else {
+            ok = unitExponent == -18 && k < 36;
+        }
+        mpq_sub(shown, shown, exact);
+        mpq_abs(shown, shown);
+        setPowerOfTen(unit, std::max(k - 17, long{-18}));
+        ok = ok && mpq_cmp(shown, unit) < 0;
+        if (!ok) {
+            ADD_FAILURE() << "2^" << exponent << ", decimal exponent " << k;
+            ++failures;
+        }
+    }
+    mpq_clears(exact, shown, unit, bound, nullptr);
 }
 
 TEST(FormatFixed, LongestFixedFormHas56Characters) {

@@ -49,6 +49,8 @@ TEST(ParseAmount, TextsThatDoNotScanCountAsZero) {
         "", "   ", ".", "-.", "-0", "12 ", "1,5", "1.2.", "--5", "+", "-", "1E", "1E+", "1E$", "1E$G",
         "\t12", "abc", "1a", "E5", "1E4998", "1E4999", "1E-4999", "1E2147483648", "1E$100000000", "1E+-3",
         "1E-40",  // below the six-byte range
+        // An exponent past 4998 fails the scan, whatever the digits before it.
+        "." + std::string(66, '0') + "1E4999",
         std::string(1, '\0'), "\xF6",
     };
     for (const std::string& text : texts) {
@@ -62,6 +64,7 @@ TEST(ParseAmount, OverflowsBeyondTheSixByteRange) {
     const std::string texts[] = {
         std::string(39, '9'), "170141183460392000000000000000000000000", "-" + std::string(40, '1'), "1E4932", "1.8E38",
         "2E38", "1" + std::string(400, '0') /* cut to 255 characters, still 10^254 */, "0." + std::string(100, '0') + "1E140",
+        "." + std::string(66, '0') + "1E4998",  // the largest exponent read: 10^4931
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

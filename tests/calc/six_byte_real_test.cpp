@@ -11,9 +11,6 @@ namespace {
 
 Extended roundTrip(Extended v) { return fromSixByteReal(toSixByteReal(v)); }
 
-// 1 followed by `bits` further bits, as an extended value in [1, 2).
-
-
 }  // namespace
 
 TEST(SixByteReal, LayoutOfOne) {
@@ -44,6 +41,8 @@ TEST(SixByteReal, RoundsHalfAwayFromZeroOnTheFortiethBit) {
         {"negative half rounds away from zero", -(1 + std::ldexp(1.0L, -40)), -(1 + ulp)},
         {"carry into a new leading bit", 2 - std::ldexp(1.0L, -40), 2},
         {"below 2^-128 is zero", std::ldexp(1.0L, -129), 0},
+        // Its 40 bits would round up to 2^-128, but the exponent decides first.
+        {"just below 2^-128 is zero", std::ldexp(Extended{1}, -128) - std::ldexp(Extended{1}, -192), 0},
         {"2^-128 is kept", std::ldexp(1.0L, -128), std::ldexp(1.0L, -128)},
         {"negative zero loses its sign", -0.0L, 0},
         {"10.78", 10.78L, 10.77999999999883584678173065185546875L},
