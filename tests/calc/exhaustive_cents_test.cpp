@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "conversion.h"
 
 using namespace kerbolin;
+using namespace std::string_view_literals;
 
 // Every amount in cents from 0.00 up to the limit, typed as a user types it,
 // in all six level/direction ranges. The exact remainder M × (100·L − c) / L
@@ -23,12 +25,26 @@ struct Range {
 };
 
 // Cents of a result text such as " 46.88 DM"; -1 when it is something else.
-long long centsOf(const std::string& text) {
-    long long whole = 0;
-    int cents = 0;
-    char dm[3] = {};
-    if (std::sscanf(text.c_str(), "%lld.%2d %2s", &whole, &cents, dm) != 3 || std::string(dm) != "DM") return -1;
-    return whole * 100 + cents;
+// Read character by character: a scanf call per text would cost as much as
+// the calculation it checks.
+long long centsOf(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos || !text.ends_with(" DM"sv)) return -1;
+    long long cents = 0;
+    int digits = 0, decimals = -1;
+    for (; i + 3 < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            cents = cents * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else {
+            return -1;
+        }
+    }
+    return decimals == 2 ? cents : -1;
 }
 
 }  // namespace
