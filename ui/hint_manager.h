@@ -27,6 +27,10 @@ public:
     // What the mouse resting on control would show (empty for nothing).
     QString hintFor(QWidget* control) const;
 
+    // How long the mouse rests on a control before its hint shows, as the
+    // timer is set.
+    int delay() const { return timer_.interval(); }
+
     // The hint box, for reading what it shows.
     QLabel* hintWindow() const { return box_; }
 

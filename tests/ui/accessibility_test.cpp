@@ -9,9 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "application.h"
-#include "extended.h"
-#include "form1.h"
+#include "started_window.h"
 
 using namespace kerbolin;
 
@@ -31,16 +29,11 @@ class AccessibilityTest : public QObject {
     std::unique_ptr<TForm1> form;
 
 private slots:
-    void initTestCase() {
-        initFloatingPoint();
-        setUpApplication(*qApp);
-    }
+    void initTestCase() { QVERIFY(setUpLikeTheProgram()); }
 
     void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = startedWindow();
+        QVERIFY(form);
     }
 
     void cleanup() {

@@ -15,13 +15,12 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "application.h"
 #include "care_level.h"
 #include "explanation.h"
-#include "extended.h"
 #include "form1.h"
 #include "hint_manager.h"
 #include "message_dialog.h"
+#include "started_window.h"
 #include "windows1252.h"
 
 using namespace kerbolin;
@@ -120,16 +119,11 @@ class Form1Test : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        initFloatingPoint();
-        setUpApplication(*qApp);
-    }
+    void initTestCase() { QVERIFY(setUpLikeTheProgram()); }
 
     void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = startedWindow();
+        QVERIFY(form);
     }
 
     void cleanup() {
@@ -349,19 +343,25 @@ private slots:
     void arrowKeysStayInGroup_data() {
         QTest::addColumn<int>("tabs");  // from Edit1
         QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("down from BitBtn3 wraps") << 3 << Qt::Key_Down << "Edit1";
-        QTest::newRow("up from BitBtn1") << 1 << Qt::Key_Up << "Edit1";
-        QTest::newRow("right from BitBtn4") << 5 << Qt::Key_Right << "BitBtn5";
-        QTest::newRow("left from BitBtn4") << 5 << Qt::Key_Left << "Edit2";
-        QTest::newRow("down from BitBtn6 wraps") << 7 << Qt::Key_Down << "Edit2";
+        const Qt::KeyboardModifiers plain = Qt::NoModifier, keypad = Qt::KeypadModifier;
+        QTest::newRow("down from BitBtn3 wraps") << 3 << Qt::Key_Down << plain << "Edit1";
+        QTest::newRow("up from BitBtn1") << 1 << Qt::Key_Up << plain << "Edit1";
+        QTest::newRow("right from BitBtn4") << 5 << Qt::Key_Right << plain << "BitBtn5";
+        QTest::newRow("left from BitBtn4") << 5 << Qt::Key_Left << plain << "Edit2";
+        QTest::newRow("down from BitBtn6 wraps") << 7 << Qt::Key_Down << plain << "Edit2";
+        // The arrows of the number block (Num Lock off) are the same keys.
+        QTest::newRow("keypad down from BitBtn3 wraps") << 3 << Qt::Key_Down << keypad << "Edit1";
+        QTest::newRow("keypad right from BitBtn6 wraps") << 7 << Qt::Key_Right << keypad << "Edit2";
     }
     void arrowKeysStayInGroup() {
         QFETCH(int, tabs);
         QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, expected);
         for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
-        press(key);
+        press(key, modifiers);
         QCOMPARE(focusName(), expected);
     }
 
@@ -418,6 +418,8 @@ private slots:
         const QPoint spot = controlName == "Panel1" ? QPoint(100, 8) : control->rect().center();
         QTest::mouseMove(control, spot);
         QVERIFY(!box->isVisible());  // not before the delay
+        // The delay as set, not as timed: a loaded machine stretches any wait.
+        QCOMPARE(form->hints()->delay(), 800);
         QTRY_VERIFY(box->isVisible());
         QCOMPARE(box->text(), hint);
         const QImage look = box->grab().toImage();
