@@ -16,12 +16,9 @@
 #include <memory>
 
 #include "care_level.h"
-#include "explanation.h"
 #include "form1.h"
 #include "hint_manager.h"
-#include "message_dialog.h"
 #include "started_window.h"
-#include "windows1252.h"
 
 using namespace kerbolin;
 
@@ -533,31 +530,71 @@ private slots:
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("tabs");  // from the field to the button
-        QTest::addColumn<int>("level");
         QTest::addColumn<Qt::Key>("closeKey");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QMessageBox::Icon>("icon");
-        QTest::newRow("empty field, level 1") << "Edit1" << "" << 1 << 0 << Qt::Key_Return << "Information"
-                                              << QMessageBox::Information;
-        QTest::newRow("800 in level 1") << "Edit1" << "800" << 1 << 0 << Qt::Key_Escape << "Warnung"
-                                        << QMessageBox::Warning;
-        QTest::newRow("800 in level 2") << "Edit1" << "800" << 2 << 1 << Qt::Key_Escape << "Information"
-                                        << QMessageBox::Information;
-        QTest::newRow("four characters, level 3") << "Edit1" << "12.5" << 3 << 2 << Qt::Key_Space << "Information"
-                                                  << QMessageBox::Information;
-        QTest::newRow("allowance over level 1") << "Edit2" << "500" << 1 << 0 << Qt::Key_Escape << "Warnung"
-                                                << QMessageBox::Warning;
-        QTest::newRow("allowance in level 3") << "Edit2" << "500" << 3 << 2 << Qt::Key_Return << "Information"
-                                              << QMessageBox::Information;
+        QTest::addColumn<QStringList>("lines");  // as shown, broken at half the screen's width
+        QTest::newRow("empty field, level 1")
+            << "Edit1" << "" << 1 << Qt::Key_Return << "Information" << QMessageBox::Information
+            << QStringList{"0 DM Sachleistungen (von maximal 750 DM in Pflegestufe I)",
+                           "entsprechen   0.00 % der möglichen Sachleistungen.",
+                           "",
+                           "Daher verbleiben noch 100% -  0.00% = 100.00 % des",
+                           "Pflegegelds. ",
+                           "",
+                           "100.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen  ",
+                           "400.00 DM."};
+        QTest::newRow("800 in level 1")
+            << "Edit1" << "800" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
+            << QStringList{"800 DM Sachleistungen überschreiten das erlaubte Maximum",
+                           "von 750 DM in Pflegestufe I.",
+                           "",
+                           "Daher ist eine Berechnung des Pflegegeldes nicht möglich."};
+        QTest::newRow("800 in level 2")
+            << "Edit1" << "800" << 2 << Qt::Key_Escape << "Information" << QMessageBox::Information
+            << QStringList{"800 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II)",
+                           "entsprechen  44.44 % der möglichen Sachleistungen.",
+                           "",
+                           "Daher verbleiben noch 100% - 44.44% =  55.56 % des",
+                           "Pflegegelds. ",
+                           "",
+                           " 55.56 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen  ",
+                           "444.44 DM."};
+        QTest::newRow("four characters, level 3")
+            << "Edit1" << "12.5" << 3 << Qt::Key_Space << "Information" << QMessageBox::Information
+            << QStringList{"12.5 DM Sachleistungen (von maximal 2800 DM in Pflegestufe",
+                           "III) entsprechen   0.45 % der möglichen Sachleistungen.",
+                           "",
+                           "Daher verbleiben noch 100% -  0.45% =  99.55 % des",
+                           "Pflegegelds. ",
+                           "",
+                           " 99.55 % Pflegegeld (vom maximal 1300 DM in Stufe III)",
+                           "betragen  1294.20 DM."};
+        QTest::newRow("allowance over level 1")
+            << "Edit2" << "500" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
+            << QStringList{"500 DM Pflegegeld überschreiten das erlaubte Maximum von",
+                           "400 DM in Pflegestufe I.",
+                           "",
+                           "Daher ist eine Berechnung der Sachleistungen nicht möglich."};
+        QTest::newRow("allowance in level 3")
+            << "Edit2" << "500" << 3 << Qt::Key_Return << "Information" << QMessageBox::Information
+            << QStringList{"500 DM Pflegegeld (von maximal 1300 DM in Pflegestufe III)",
+                           "entsprechen  38.46 % des möglichen Pflegegeldes.",
+                           "",
+                           "Daher verbleiben noch 100% - 38.46% =  61.54 % der",
+                           "Sachleistungen. ",
+                           "",
+                           " 61.54 % Sachleistungen (vom max. 2800 DM in Stufe III)",
+                           "betragen  1723.08 DM."};
     }
     void explanationDialog() {
         QFETCH(QString, fieldName);
         QFETCH(QString, amount);
         QFETCH(int, tabs);
-        QFETCH(int, level);
         QFETCH(Qt::Key, closeKey);
         QFETCH(QString, caption);
         QFETCH(QMessageBox::Icon, icon);
+        QFETCH(QStringList, lines);
         focusField(fieldName);
         type(amount);
         const QStringList before = allResults();
@@ -569,16 +606,7 @@ private slots:
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.icon, icon);
         QCOMPARE(box.buttons, QStringList{"&OK"});
-
-        const Direction direction = fieldName == "Edit1" ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
-        const QString text =
-            fromWindows1252(explanation(direction, toWindows1252(amount), careLevels[std::size_t(level)]).text);
-        const QStringList lines = layoutDialogLines(text, QFontMetrics(messageDialogFont()),
-                                                    form->screen()->geometry().width() / 2);
-        QCOMPARE(box.text, lines.join(u'\n'));
-        QVERIFY(text.startsWith(amount.isEmpty() ? "0 DM" : amount + " DM"));
-        if (amount.isEmpty()) QVERIFY(text.contains("  0.00 %"));
-        if (amount == "12.5") QVERIFY(text.endsWith(" DM."));
+        QCOMPARE(box.text.split(u'\n'), lines);
 
         // Back in the field, its whole text selected; nothing else changed.
         QCOMPARE(focusName(), fieldName);
