@@ -4,6 +4,7 @@
 
 #include "conversion.h"
 #include "format_number.h"
+#include "known_results.h"
 #include "parse_amount.h"
 
 using namespace kerbolin;
@@ -26,7 +27,6 @@ TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
     const Texts fullInKind{"750.00 DM", "1800.00 DM", "2800.00 DM"};
     const Row rows[] = {
         {"", fullAllowance, fullInKind},
-        {"375", {"200.00 DM", "633.33 DM", "1125.89 DM"}, {" 46.88 DM", "956.25 DM", "1992.31 DM"}},
         {"750", {"  0.00 DM", "466.67 DM", "951.79 DM"}, {notPossible, "112.50 DM", "1184.62 DM"}},
         {"750.01", {notPossible, "466.66 DM", "951.78 DM"}, {notPossible, "112.48 DM", "1184.59 DM"}},
         {"1000", {notPossible, "355.56 DM", "835.71 DM"}, {notPossible, notPossible, "646.15 DM"}},
@@ -46,6 +46,17 @@ TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
             EXPECT_EQ(resultText(Direction::InKindToAllowance, row.amount, careLevels[i]), row.inKindToAllowance[i]);
             EXPECT_EQ(resultText(Direction::AllowanceToInKind, row.amount, careLevels[i]), row.allowanceToInKind[i]);
         }
+    }
+}
+
+TEST(ResultTexts, TheSharedKnownResults) {
+    const std::vector<KnownResult> rows = readKnownResults();
+    ASSERT_FALSE(rows.empty()) << "cannot read " << KERBOLIN_KNOWN_RESULTS;
+    for (const KnownResult& row : rows) {
+        SCOPED_TRACE(row.amount);
+        EXPECT_EQ(resultTexts(row.direction, row.amount), row.results);
+        for (std::size_t i = 0; i < careLevels.size(); ++i)
+            EXPECT_EQ(resultText(row.direction, row.amount, careLevels[i]), row.results[i]);
     }
 }
 

@@ -1,7 +1,25 @@
 """The calculator in a real X server: start-up, typing, the key filter and
 the tab order, checked by what the window shows."""
 
+import pathlib
+
 from harness import CALCULATION_PAGE, WindowTestCase, main
+
+
+def read_known_results():
+    """The table of known results shared with the unit and headless UI
+    tests: (amount, field typed into) -> the three results."""
+    path = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
+    fields = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
+    known = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            amount, direction, *results = line.split("\t")
+            known[amount, fields[direction]] = results
+    return known
+
+
+KNOWN_RESULTS = read_known_results()
 
 FULL_MAXIMA = {
     "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],
@@ -17,9 +35,9 @@ TYPING = [
     ("Edit1", "10.789", "10.78", ["394.25 DM", "795.21 DM", "1295.00 DM"]),
     ("Edit1", "800", "800", ["nicht möglich", "444.44 DM", "928.57 DM"]),
     ("Edit1", "750", "750", ["  0.00 DM", "466.67 DM", "951.79 DM"]),
-    ("Edit1", "3a7 -5ä", "375", ["200.00 DM", "633.33 DM", "1125.89 DM"]),
+    ("Edit1", "3a7 -5ä", "375", KNOWN_RESULTS["375", "Edit1"]),
     ("Edit1", "1.2.3", "1.2.", FULL_MAXIMA["Edit1"]),
-    ("Edit2", "375", "375", [" 46.88 DM", "956.25 DM", "1992.31 DM"]),
+    ("Edit2", "375", "375", KNOWN_RESULTS["375", "Edit2"]),
     ("Edit2", "0,04", "0.04", ["749.92 DM", "1799.91 DM", "2799.91 DM"]),
     ("Edit2", "x-8 00", "800", ["nicht möglich", "  0.00 DM", "1076.92 DM"]),
 ]

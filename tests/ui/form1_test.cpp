@@ -18,6 +18,7 @@
 #include "care_level.h"
 #include "form1.h"
 #include "hint_manager.h"
+#include "known_results.h"
 #include "started_window.h"
 
 using namespace kerbolin;
@@ -80,6 +81,14 @@ private:
     QTimer timer_;
     QList<QPointer<QMessageBox>> handled_;
 };
+
+// The three results of amount from the shared table; none if it has no row.
+QStringList knownResults(const char* amount, Direction direction) {
+    QStringList texts;
+    if (const auto row = knownResult(amount, direction))
+        for (const std::string& text : row->results) texts << QString::fromStdString(text);
+    return texts;
+}
 
 const QStringList fullMaxima{"400.00 DM", "800.00 DM", "1300.00 DM", "750.00 DM", "1800.00 DM", "2800.00 DM"};
 
@@ -175,7 +184,7 @@ private slots:
         QTest::newRow("letters blank minus umlaut ignored")
             << "Edit1" << "7a b-cü" << "7" << QStringList{"396.27 DM", "796.89 DM", "1296.75 DM"};
         QTest::newRow("allowance, narrow result padded") << "Edit2" << "375" << "375"
-                                                         << QStringList{" 46.88 DM", "956.25 DM", "1992.31 DM"};
+                                                         << knownResults("375", Direction::AllowanceToInKind);
         QTest::newRow("second point, cut after two more") << "Edit2" << "1,2,3" << "1.2."
                                                           << QStringList{"750.00 DM", "1800.00 DM", "2800.00 DM"};
     }
@@ -373,7 +382,8 @@ private slots:
         QTest::newRow("Label12") << "Edit2" << "500" << "Label12" << "nicht möglich" << 337;
         QTest::newRow("Label13") << "Edit2" << "900" << "Label13" << "nicht möglich" << 336;
         QTest::newRow("Label14") << "Edit2" << "1400" << "Label14" << "nicht möglich" << 336;
-        QTest::newRow("Label12 narrower") << "Edit2" << "375" << "Label12" << " 46.88 DM" << 337;
+        QTest::newRow("Label12 narrower") << "Edit2" << "375" << "Label12"
+                                          << knownResults("375", Direction::AllowanceToInKind).value(0) << 337;
     }
     void resultLabelsKeepRightEdge() {
         QFETCH(QString, fieldName);
@@ -499,7 +509,7 @@ private slots:
     void formActivateRunsOnce() {
         QFETCH(QString, interruption);
         type("375");
-        const QStringList expected{"200.00 DM", "633.33 DM", "1125.89 DM"};
+        const QStringList expected = knownResults("375", Direction::InKindToAllowance);
         QCOMPARE(results(Direction::InKindToAllowance), expected);
         if (interruption == "dialog") {
             ModalBoxes boxes;
