@@ -4,6 +4,7 @@
 #include <string>
 
 #include "maker.h"
+#include "version.h"
 
 namespace kerbolin {
 namespace {
@@ -150,7 +151,7 @@ const std::array rows{
 };
 
 const FormProperties properties{
-    .caption = "Kerbolin 1.1",
+    .caption = programTitle,
     .left = 197,
     .top = 103,
     .clientWidth = 508,
