@@ -60,15 +60,16 @@ QRect DesignScale::scale(const QRect& designRect) const {
     return {left, top, right - left, bottom - top};
 }
 
-QFont windowFont(int pixelsPerInch) { return displayFont(DesignFont::Parent, pixelsPerInch); }
-
-QFont displayFont(DesignFont font, int pixelsPerInch) {
-    const int height = mulDiv(substituteOf(font).designHeight, pixelsPerInch, formProperties().designPixelsPerInch);
-    return substitute(font, height);
+QFont windowFont(int pixelsPerInch, int designPixelsPerInch) {
+    return displayFont(DesignFont::Parent, pixelsPerInch, designPixelsPerInch);
 }
 
-DesignScale designScaleFor(const QFont& font) {
-    return {QFontMetrics(font).height(), formProperties().designTextHeight};
+QFont displayFont(DesignFont font, int pixelsPerInch, int designPixelsPerInch) {
+    return substitute(font, mulDiv(substituteOf(font).designHeight, pixelsPerInch, designPixelsPerInch));
+}
+
+DesignScale designScaleFor(const QFont& font, int designTextHeight) {
+    return {QFontMetrics(font).height(), designTextHeight};
 }
 
 QFont designFont(DesignFont font, const DesignScale& scale) {

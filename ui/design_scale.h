@@ -25,16 +25,18 @@ struct DesignScale {
     QRect scale(const QRect& designRect) const;
 };
 
-// The window font for a display of the given logical resolution.
-QFont windowFont(int pixelsPerInch);
+// The window font for a display of the given logical resolution, grown
+// from the layout's by the ratio of the two resolutions.
+QFont windowFont(int pixelsPerInch, int designPixelsPerInch);
 
 // One of the layout's fonts at its design height grown with the display's
 // resolution, as the window font is, but not with the layout: for the boxes
 // the window system draws, such as hints.
-QFont displayFont(DesignFont font, int pixelsPerInch);
+QFont displayFont(DesignFont font, int pixelsPerInch, int designPixelsPerInch);
 
-// The scale that follows from the window font's measured text height.
-DesignScale designScaleFor(const QFont& windowFont);
+// The scale that follows from the window font's measured text height and
+// the layout's text height.
+DesignScale designScaleFor(const QFont& windowFont, int designTextHeight);
 
 // A font that a control sets itself, scaled with the layout. The tab font
 // is never scaled.

@@ -66,7 +66,7 @@ void focusSelected(Edit* field) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), hints_(new HintManager(this)) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     buildFromLayout();
     bindFields();
     setTabOrderFromLayout();
@@ -84,8 +84,11 @@ void TForm1::buildFromLayout() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     const int pixelsPerInch = display ? qRound(display->logicalDotsPerInchY()) : form.designPixelsPerInch;
-    setFont(windowFont(pixelsPerInch));
-    const DesignScale scale = designScaleFor(font());
+    setFont(windowFont(pixelsPerInch, form.designPixelsPerInch));
+    const DesignScale scale = designScaleFor(font(), form.designTextHeight);
+    // The hint box is drawn by the window system: its font grows with the
+    // display, not with the layout.
+    hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
 
     std::map<std::string_view, QWidget*> parents{{"Form1", this}};
     for (const ControlRow& row : formLayout()) {

@@ -85,7 +85,7 @@ private:
                  std::int16_t allowanceMaximum, std::string_view levelName);
     void explainLevel(InfoMethod info, Edit* field, std::size_t level);
 
-    HintManager* hints_;
+    HintManager* hints_ = nullptr;
 };
 
 }  // namespace kerbolin

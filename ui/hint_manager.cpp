@@ -6,11 +6,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "design_scale.h"
-
 namespace kerbolin {
 
-HintManager::HintManager(QWidget* window)
+HintManager::HintManager(QWidget* window, const QFont& boxFont)
     : QObject(window),
       window_(window),
       box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
@@ -19,9 +17,7 @@ HintManager::HintManager(QWidget* window)
     box_->setObjectName(QStringLiteral("HintWindow"));
     box_->setTextFormat(Qt::PlainText);
     box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const QScreen* display = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    box_->setFont(displayFont(DesignFont::MsSansSerif,
-                              display ? qRound(display->logicalDotsPerInchY()) : formProperties().designPixelsPerInch));
+    box_->setFont(boxFont);
 
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);

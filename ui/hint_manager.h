@@ -14,7 +14,8 @@ namespace kerbolin {
 class HintManager : public QObject {
     Q_OBJECT
 public:
-    explicit HintManager(QWidget* window);
+    // The box shows its texts in boxFont.
+    HintManager(QWidget* window, const QFont& boxFont);
     ~HintManager() override;
 
     static constexpr int delayMs = 800;

@@ -62,11 +62,44 @@ private slots:
         QCOMPARE((DesignScale{19, 16}.scale(design)), scaled);
     }
 
-    void designDisplayNeedsNoScaling() {
-        const QFont font = windowFont(96);
+    // The window font grows by the display's resolution against the
+    // layout's, whatever the layout was drawn at.
+    void windowFontFollowsTheResolutionRatio_data() {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<int>("designPixelsPerInch");
+        QTest::addColumn<int>("textHeight");
+        QTest::newRow("design display") << 96 << 96 << 16;
+        QTest::newRow("120 dpi display") << 120 << 96 << 19;
+        QTest::newRow("layout drawn at 120 dpi, shown there") << 120 << 120 << 16;
+        QTest::newRow("layout drawn at 192 dpi, shown at 96") << 96 << 192 << 9;
+    }
+    void windowFontFollowsTheResolutionRatio() {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(int, designPixelsPerInch);
+        QFETCH(int, textHeight);
+        const QFont font = windowFont(pixelsPerInch, designPixelsPerInch);
         QCOMPARE(font.family(), "Liberation Sans");
-        QCOMPARE(QFontMetrics(font).height(), 16);
-        QVERIFY(designScaleFor(font).isIdentity());
+        QCOMPARE(QFontMetrics(font).height(), textHeight);
+        const DesignScale scale = designScaleFor(font, 16);
+        QCOMPARE(scale.numerator, textHeight);
+        QCOMPARE(scale.denominator, 16);
+        QCOMPARE(scale.isIdentity(), textHeight == 16);
+    }
+
+    // The hint box's font: grown with the resolution ratio only.
+    void displayFontFollowsTheResolutionRatio_data() {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<int>("designPixelsPerInch");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("design display") << 96 << 96 << 11;
+        QTest::newRow("144 dpi display") << 144 << 96 << 17;
+        QTest::newRow("layout drawn at 144 dpi, shown there") << 144 << 144 << 11;
+    }
+    void displayFontFollowsTheResolutionRatio() {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(int, designPixelsPerInch);
+        QFETCH(int, pixelSize);
+        QCOMPARE(displayFont(DesignFont::MsSansSerif, pixelsPerInch, designPixelsPerInch).pixelSize(), pixelSize);
     }
 
     void windowFollowsTheDisplay_data() {
