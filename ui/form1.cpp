@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "conversion.h"
 #include "design_scale.h"
@@ -64,16 +66,112 @@ void focusSelected(Edit* field) {
     field->selectAll();
 }
 
+// --- Building, one concern per function ------------------------------------
+
+// Each built control by the key its children name it by.
+using Controls = std::map<std::string_view, QWidget*>;
+
+// A new control of the row's class with what only that class has; what all
+// classes share is set by the functions below.
+QWidget* createControl(const ControlRow& row, QWidget* parent, const FormProperties& form, const DesignScale& scale) {
+    const QString text = qs(row.text);
+    switch (row.kind) {
+    case ControlClass::TabbedNotebook:
+        return new TabbedNotebook(parent, scale.scale(form.tabWidth), form.tabPadding, form.pageMargin,
+                                  designFont(DesignFont::MsSansSerif, scale));
+    case ControlClass::TabPage:
+        return static_cast<TabbedNotebook*>(parent)->addPage(text);
+    case ControlClass::GroupBox:
+        return new QGroupBox(text, parent);
+    case ControlClass::Label: {
+        auto* label = new Label(parent);
+        label->setText(text);
+        const Qt::Alignment horizontal = row.alignment == TextAlignment::Right    ? Qt::AlignRight
+                                         : row.alignment == TextAlignment::Center ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignTop);
+        label->setWordWrap(row.wordWrap);
+        return label;
+    }
+    case ControlClass::Edit: {
+        auto* edit = new Edit(parent);
+        edit->setText(text);
+        return edit;
+    }
+    case ControlClass::BitBtn:
+    case ControlClass::Button: {
+        auto* button = new QPushButton(text, parent);
+        // Without auto-default Qt ignores Enter on a focused button.
+        button->setAutoDefault(true);
+        return button;
+    }
+    case ControlClass::Panel:
+        return new Panel(parent, row.bevel == Bevel::Lowered);
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+void setDesignFont(QWidget& control, const ControlRow& row, const DesignScale& scale) {
+    if (row.font != DesignFont::Parent) control.setFont(designFont(row.font, scale));
+}
+
+// After the font: a width that follows the text follows it in the font as
+// shown, since a text width scaled by the text height ratio would cut off
+// its end. Pages are placed by their notebook.
+void setDesignGeometry(QWidget& control, const ControlRow& row, const DesignScale& scale) {
+    if (row.kind == ControlClass::TabPage) return;
+    QRect bounds = scale.scale(QRect(row.left, row.top, row.width, row.height));
+    if (row.width == 0) bounds.setWidth(control.fontMetrics().horizontalAdvance(qs(row.text)));
+    control.setGeometry(bounds);
+}
+
+void setHint(HintManager& hints, QWidget& control, const ControlRow& row) {
+    if (row.showHint || !row.hint.empty()) hints.setHint(&control, qs(row.hint), row.showHint);
+}
+
+void setAccessibleTexts(QWidget& control, const ControlRow& row) {
+    if (!row.accessibleName.empty()) control.setAccessibleName(qs(row.accessibleName));
+    if (!row.accessibleDescription.empty()) control.setAccessibleDescription(qs(row.accessibleDescription));
+}
+
+// Where the layout gives no description, what the mouse shows on a control
+// is also what a screen reader says about it.
+void describeByHints(QWidget& window, const HintManager& hints) {
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (const QString hint = hints.hintFor(control); !hint.isEmpty() && control->accessibleDescription().isEmpty())
+            control->setAccessibleDescription(hint);
+}
+
+// Depth first through the layout, each parent's children by their tab
+// order; labels never take the focus, a notebook takes it on its tab row.
+void setTabOrderFromLayout(const Controls& controls) {
+    std::vector<QWidget*> chain;
+    std::function<void(std::string_view)> visit = [&](std::string_view parent) {
+        std::vector<const ControlRow*> children;
+        for (const ControlRow& row : formLayout())
+            if (row.parent == parent && row.kind != ControlClass::Label) children.push_back(&row);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
+        for (const ControlRow* row : children) {
+            QWidget* control = controls.at(row->key());
+            if (row->kind == ControlClass::TabbedNotebook)
+                chain.push_back(static_cast<TabbedNotebook*>(control)->tabBar());
+            else if (row->kind != ControlClass::TabPage)
+                chain.push_back(control);
+            visit(row->key());
+        }
+    };
+    visit("Form1");
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     buildFromLayout();
-    bindFields();
-    setTabOrderFromLayout();
     bindEvents();
 }
-
-// --- Building -------------------------------------------------------------
 
 void TForm1::buildFromLayout() {
     const FormProperties& form = formProperties();
@@ -90,154 +188,24 @@ void TForm1::buildFromLayout() {
     // display, not with the layout.
     hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
 
-    std::map<std::string_view, QWidget*> parents{{"Form1", this}};
+    Controls controls{{"Form1", this}};
     for (const ControlRow& row : formLayout()) {
-        QWidget* control = createControl(row, parents.at(row.parent), scale);
-        // Pages have no names; their children name them by caption.
-        parents[row.name.empty() ? row.text : row.name] = control;
+        QWidget* control = createControl(row, controls.at(row.parent), form, scale);
+        control->setObjectName(qs(row.name));
+        setDesignFont(*control, row, scale);
+        setDesignGeometry(*control, row, scale);
+        setHint(*hints_, *control, row);
+        setAccessibleTexts(*control, row);
+        if (row.bindField && !row.bindField(*this, control))
+            qFatal("The layout's %s is not of its field's class", qPrintable(qs(row.name)));
+        controls[row.key()] = control;
     }
-    static_cast<TabbedNotebook*>(parents.at("TabbedNotebook1"))->setPageIndex(form.initialPageIndex);
+    TabbedNotebook1->setPageIndex(form.initialPageIndex);
+    setTabOrderFromLayout(controls);
+    describeByHints(*this, *hints_);
 
     setFixedSize(scale.scale(form.clientWidth), scale.scale(form.clientHeight));
     move(form.left, form.top);
-}
-
-QWidget* TForm1::createControl(const ControlRow& row, QWidget* parent, const DesignScale& scale) {
-    const QString text = qs(row.text);
-    QWidget* control = nullptr;
-    switch (row.kind) {
-    case ControlClass::TabbedNotebook:
-        control = new TabbedNotebook(parent, scale.scale(formProperties().tabWidth), formProperties().tabPadding,
-                                     formProperties().pageMargin, designFont(DesignFont::MsSansSerif, scale));
-        break;
-    case ControlClass::TabPage:
-        control = static_cast<TabbedNotebook*>(parent)->addPage(text);
-        break;
-    case ControlClass::GroupBox:
-        control = new QGroupBox(text, parent);
-        break;
-    case ControlClass::Label: {
-        auto* label = new Label(parent);
-        label->setText(text);
-        const Qt::Alignment horizontal = row.alignment == TextAlignment::Right    ? Qt::AlignRight
-                                         : row.alignment == TextAlignment::Center ? Qt::AlignHCenter
-                                                                                  : Qt::AlignLeft;
-        label->setAlignment(horizontal | Qt::AlignTop);
-        label->setWordWrap(row.wordWrap);
-        control = label;
-        break;
-    }
-    case ControlClass::Edit: {
-        auto* edit = new Edit(parent);
-        edit->setText(text);
-        control = edit;
-        break;
-    }
-    case ControlClass::BitBtn:
-    case ControlClass::Button: {
-        auto* button = new QPushButton(text, parent);
-        // Without auto-default Qt ignores Enter on a focused button.
-        button->setAutoDefault(true);
-        control = button;
-        break;
-    }
-    case ControlClass::Panel:
-        control = new Panel(parent, row.bevel == Bevel::Lowered);
-        break;
-    }
-    control->setObjectName(qs(row.name));
-    if (row.font != DesignFont::Parent) control->setFont(designFont(row.font, scale));
-    if (row.kind != ControlClass::TabPage) {
-        QRect bounds = scale.scale(QRect(row.left, row.top, row.width, row.height));
-        // A width that follows the text follows it in the font as shown: a
-        // text width scaled by the text height ratio would cut off its end.
-        if (row.width == 0) bounds.setWidth(control->fontMetrics().horizontalAdvance(text));
-        control->setGeometry(bounds);
-    }
-    if (row.showHint || !row.hint.empty()) hints_->setHint(control, qs(row.hint), row.showHint);
-    if (!row.accessibleName.empty()) control->setAccessibleName(qs(row.accessibleName));
-    if (!row.accessibleDescription.empty()) control->setAccessibleDescription(qs(row.accessibleDescription));
-    return control;
-}
-
-void TForm1::setTabOrderFromLayout() {
-    // Depth first through the layout, each parent's children by their tab
-    // order; labels never take the focus.
-    std::function<void(std::string_view, std::vector<QWidget*>&)> visit = [&](std::string_view parent,
-                                                                              std::vector<QWidget*>& chain) {
-        std::vector<const ControlRow*> children;
-        for (const ControlRow& row : formLayout())
-            if (row.parent == parent && row.kind != ControlClass::Label) children.push_back(&row);
-        std::stable_sort(children.begin(), children.end(),
-                         [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
-        for (const ControlRow* row : children) {
-            if (row->kind == ControlClass::TabbedNotebook)
-                chain.push_back(TabbedNotebook1->tabBar());
-            else if (row->kind != ControlClass::TabPage)
-                chain.push_back(findChild<QWidget*>(qs(row->name)));
-            visit(row->name.empty() ? row->text : row->name, chain);
-        }
-    };
-    std::vector<QWidget*> chain;
-    visit("Form1", chain);
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-
-    // Where the layout gives no description, what the mouse shows on a
-    // control is also what a screen reader says about it.
-    for (QWidget* control : findChildren<QWidget*>())
-        if (const QString hint = hints_->hintFor(control); !hint.isEmpty() && control->accessibleDescription().isEmpty())
-            control->setAccessibleDescription(hint);
-}
-
-void TForm1::bindFields() {
-    const auto field = [this]<typename T>(T*& member, const char* name) {
-        member = findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(member);
-    };
-    field(TabbedNotebook1, "TabbedNotebook1");
-    field(GroupBox1, "GroupBox1");
-    field(Edit1, "Edit1");
-    field(Label1, "Label1");
-    field(Label2, "Label2");
-    field(Label3, "Label3");
-    field(Label4, "Label4");
-    field(Label5, "Label5");
-    field(Label6, "Label6");
-    field(Label7, "Label7");
-    field(GroupBox2, "GroupBox2");
-    field(Label8, "Label8");
-    field(Label9, "Label9");
-    field(Label10, "Label10");
-    field(Label11, "Label11");
-    field(Edit2, "Edit2");
-    field(Label12, "Label12");
-    field(Label13, "Label13");
-    field(Label14, "Label14");
-    field(Panel1, "Panel1");
-    field(Label15, "Label15");
-    field(BitBtn1, "BitBtn1");
-    field(BitBtn2, "BitBtn2");
-    field(BitBtn3, "BitBtn3");
-    field(BitBtn4, "BitBtn4");
-    field(BitBtn5, "BitBtn5");
-    field(BitBtn6, "BitBtn6");
-    field(Label16, "Label16");
-    field(Label17, "Label17");
-    field(Label18, "Label18");
-    field(Label19, "Label19");
-    field(Label20, "Label20");
-    field(Label21, "Label21");
-    field(Label22, "Label22");
-    field(Label23, "Label23");
-    field(Panel2, "Panel2");
-    field(Label29, "Label29");
-    field(Label30, "Label30");
-    field(Label31, "Label31");
-    field(Label32, "Label32");
-    field(Label33, "Label33");
-    field(Label24, "Label24");
-    field(Label25, "Label25");
-    field(Button1, "Button1");
 }
 
 // --- Event bindings ---------------------------------------------------------

@@ -18,8 +18,6 @@ class QPushButton;
 namespace kerbolin {
 
 class HintManager;
-struct ControlRow;
-struct DesignScale;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -71,9 +69,6 @@ private:
     using InfoMethod = void (TForm1::*)(std::string, std::int16_t, std::int16_t, std::string_view);
 
     void buildFromLayout();
-    QWidget* createControl(const ControlRow& row, QWidget* parent, const DesignScale& scale);
-    void setTabOrderFromLayout();
-    void bindFields();
     void bindEvents();
     template <typename Control, typename Signal>
     void bind(Control* control, Signal signal, Handler handler);

@@ -6,7 +6,11 @@
 #include <span>
 #include <string_view>
 
+class QWidget;
+
 namespace kerbolin {
+
+class TForm1;
 
 enum class ControlClass { TabbedNotebook, TabPage, GroupBox, Label, Edit, BitBtn, Panel, Button };
 
@@ -23,8 +27,12 @@ enum class Bevel { None, Raised, Lowered };
 
 inline constexpr int noTabOrder = -1;
 
+// Sets a field of the window to the control built from a row; false if the
+// control is not of the field's class.
+using FieldBinding = bool (*)(TForm1& form, QWidget* control);
+
 struct ControlRow {
-    std::string_view name;    // field and object name; for a page, empty
+    std::string_view name;    // object name, and field name where bound; for a page, empty
     ControlClass kind;
     std::string_view parent;  // a control's name, a page's caption, or "Form1"
     int left, top, width, height;  // width 0: as wide as its text; pages are
@@ -42,6 +50,8 @@ struct ControlRow {
     // without a description, its hint.
     std::string_view accessibleName = {};
     std::string_view accessibleDescription = {};
+    // The window's field of the same name, for the controls that have one.
+    FieldBinding bindField = nullptr;
 
     // The columns that only some rows set.
     constexpr ControlRow withFont(DesignFont f) const { auto r = *this; r.font = f; return r; }
@@ -56,6 +66,10 @@ struct ControlRow {
     constexpr ControlRow withAccessibleDescription(std::string_view description) const {
         return withAccessible({}, description);
     }
+    constexpr ControlRow boundTo(FieldBinding binding) const { auto r = *this; r.bindField = binding; return r; }
+
+    // What the rows of its children give as their parent.
+    constexpr std::string_view key() const { return name.empty() ? text : name; }
 };
 
 // The window's own properties.
