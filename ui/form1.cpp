@@ -247,12 +247,14 @@ void TForm1::bindEvents() {
 
 void TForm1::PflegegeldInfo(std::string amountText, std::int16_t inKindMaximum, std::int16_t allowanceMaximum,
                             std::string_view levelName) {
-    explain(Direction::InKindToAllowance, Edit1, amountText, inKindMaximum, allowanceMaximum, levelName);
+    showExplanation(explanation(Direction::InKindToAllowance, amountText, {levelName, inKindMaximum, allowanceMaximum}),
+                    Edit1);
 }
 
 void TForm1::SachleistungsInfo(std::string amountText, std::int16_t inKindMaximum, std::int16_t allowanceMaximum,
                                std::string_view levelName) {
-    explain(Direction::AllowanceToInKind, Edit2, amountText, inKindMaximum, allowanceMaximum, levelName);
+    showExplanation(explanation(Direction::AllowanceToInKind, amountText, {levelName, inKindMaximum, allowanceMaximum}),
+                    Edit2);
 }
 
 void TForm1::Edit1Change(QObject*) { inputChange(Edit1, Direction::InKindToAllowance, {Label5, Label6, Label7}); }
@@ -275,12 +277,12 @@ void TForm1::Label15Click(QObject*) { TabbedNotebook1->setActivePage(qs(informat
 
 void TForm1::FormKeyPress(QObject*, char& Key) { Key = filterKey(Key); }
 
-void TForm1::BitBtn1Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 0); }
-void TForm1::BitBtn2Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 1); }
-void TForm1::BitBtn3Click(QObject*) { explainLevel(&TForm1::PflegegeldInfo, Edit1, 2); }
-void TForm1::BitBtn4Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 0); }
-void TForm1::BitBtn5Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 1); }
-void TForm1::BitBtn6Click(QObject*) { explainLevel(&TForm1::SachleistungsInfo, Edit2, 2); }
+void TForm1::BitBtn1Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[0]); }
+void TForm1::BitBtn2Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[1]); }
+void TForm1::BitBtn3Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[2]); }
+void TForm1::BitBtn4Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[0]); }
+void TForm1::BitBtn5Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[1]); }
+void TForm1::BitBtn6Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[2]); }
 
 void TForm1::Button1Click(QObject*) { TabbedNotebook1->setActivePage(qs(calculationPageCaption)); }
 
@@ -299,18 +301,16 @@ void TForm1::inputChange(Edit* field, Direction direction, const std::array<Labe
         resultLabels[level]->setCaption(fromWindows1252(texts[level]));
 }
 
-void TForm1::explainLevel(InfoMethod info, Edit* field, std::size_t level) {
-    const CareLevel& row = careLevels[level];
-    // The maximum of benefits in kind comes first in both directions.
-    (this->*info)(amountTextOf(field), row.inKindMaximum, row.allowanceMaximum, row.name);
+// The info methods take the field's text and the level's row spread out,
+// the maximum of benefits in kind first in both directions.
+void TForm1::callInfo(InfoMethod info, const Edit* field, const CareLevel& level) {
+    (this->*info)(amountTextOf(field), level.inKindMaximum, level.allowanceMaximum, level.name);
 }
 
-void TForm1::explain(Direction direction, Edit* field, std::string_view amountText, std::int16_t inKindMaximum,
-                     std::int16_t allowanceMaximum, std::string_view levelName) {
-    const CareLevel level{levelName, inKindMaximum, allowanceMaximum};
-    // An amount beyond range stops here: no dialog, the focus stays put.
-    const Explanation text = explanation(direction, amountText, level);
-    showMessageDialog(this, text.kind, fromWindows1252(text.text));
+// An amount beyond range stops before this, in explanation(): no dialog,
+// the focus stays put.
+void TForm1::showExplanation(const Explanation& explanation, Edit* field) {
+    showMessageDialog(this, explanation.kind, fromWindows1252(explanation.text));
     focusSelected(field);
 }
 

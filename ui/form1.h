@@ -18,6 +18,7 @@ class QPushButton;
 namespace kerbolin {
 
 class HintManager;
+struct Explanation;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -76,9 +77,8 @@ private:
     void reportingErrors(Action&& action);
 
     void inputChange(Edit* field, Direction direction, const std::array<Label*, 3>& resultLabels);
-    void explain(Direction direction, Edit* field, std::string_view amountText, std::int16_t inKindMaximum,
-                 std::int16_t allowanceMaximum, std::string_view levelName);
-    void explainLevel(InfoMethod info, Edit* field, std::size_t level);
+    void callInfo(InfoMethod info, const Edit* field, const CareLevel& level);
+    void showExplanation(const Explanation& explanation, Edit* field);
 
     HintManager* hints_ = nullptr;
 };
