@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include "message_box.h"
 
 namespace kerbolin {
 
@@ -15,11 +16,8 @@ void showErrorBox(const QString& message, QWidget* activeWindow) {
     box.setWindowModality(Qt::ApplicationModal);
     // Centred on the screen once shown; without a window manager Qt's own
     // placement lands off the centre.
-    QTimer::singleShot(0, &box, [&box] {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(box.screen()->geometry().center());
-        box.move(frame.topLeft());
-    });
+    QTimer::singleShot(0, &box, [&box] { centreOnScreen(box); });
+    copyTextOnCopyKey(box);
     box.exec();
     if (activeWindow) activeWindow->activateWindow();
 }

@@ -11,6 +11,7 @@
 
 #include "conversion.h"
 #include "design_scale.h"
+#include "display_resolution.h"
 #include "error_box.h"
 #include "explanation.h"
 #include "form_keyboard.h"
@@ -180,8 +181,7 @@ void TForm1::buildFromLayout() {
     // A single fixed frame with system menu and minimize button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int pixelsPerInch = display ? qRound(display->logicalDotsPerInchY()) : form.designPixelsPerInch;
+    const int pixelsPerInch = displayPixelsPerInch(screen() ? screen() : QGuiApplication::primaryScreen());
     setFont(windowFont(pixelsPerInch, form.designPixelsPerInch));
     const DesignScale scale = designScaleFor(font(), form.designTextHeight);
     // The hint box is drawn by the window system: its font grows with the

@@ -6,18 +6,18 @@
 #include "font_preload.h"
 #include "form1.h"
 
-int main(int argc, char* argv[]) {
+int main(int, char* argv[]) {
     if (!kerbolin::initFloatingPoint()) {
         // Every cent depends on it: better no calculator than wrong amounts.
         std::fputs("Kerbolin: Die Gleitkomma-Einheit lässt sich nicht auf 64-Bit-Genauigkeit stellen.\n", stderr);
         return 1;
     }
-    // The window scales itself to the display in whole pixels, from the
-    // height its font comes out at; Qt's own scaling on top would scale it
-    // twice, or by a fraction and move it off its designed position.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    kerbolin::prepareEnvironment();
     kerbolin::FontConfigurationPreload fontConfiguration;
-    QApplication application(argc, argv);
+    // The program has no command line: Qt gets the program name only, so
+    // that none of its own options (-reverse, -qwindowgeometry, ...) acts.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     kerbolin::setUpApplication(application);
     fontConfiguration.wait();
     kerbolin::TForm1 Form1;

@@ -11,6 +11,11 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "design_scale.h"
+#include "display_resolution.h"
+#include "explanation.h"
+#include "message_box.h"
+
 namespace kerbolin {
 
 namespace {
@@ -93,7 +98,8 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fitToLines();
-        centreOnScreen();
+        // Only once the size is final.
+        centreOnScreen(*this);
     }
 
 private:
@@ -104,23 +110,12 @@ private:
         setFixedSize(layout()->totalMinimumSize());
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
-
-    // Only once the size is final: placed earlier, a size change moves the
-    // box off the centre.
-    void centreOnScreen() {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->geometry().center());
-        move(frame.topLeft());
-    }
 };
 
 }  // namespace
 
 QFont messageDialogFont(int pixelsPerInch) {
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize((11 * pixelsPerInch + 48) / 96);
+    QFont font = displayFont(DesignFont::MsSansSerif, pixelsPerInch, formProperties().designPixelsPerInch);
     font.setBold(true);
     return font;
 }
@@ -141,7 +136,7 @@ void showMessageDialog(QWidget* parent, DialogKind kind, const QString& text) {
 
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     box.setScreen(screen);
-    const QFont font = messageDialogFont(qRound(screen->logicalDotsPerInchY()));
+    const QFont font = messageDialogFont(displayPixelsPerInch(screen));
     const QStringList lines = layoutDialogLines(text, QFontMetrics(font), screen->geometry().width() / 2);
     box.setTextFormat(Qt::PlainText);  // an amount text is shown as typed, never as markup
     box.setText(lines.join(u'\n'));
@@ -156,6 +151,8 @@ void showMessageDialog(QWidget* parent, DialogKind kind, const QString& text) {
     box.setEscapeButton(ok);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setCenterButtons(true);
+
+    copyTextOnCopyKey(box);
 
     box.exec();
 }

@@ -5,12 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "explanation.h"
-
 class QFontMetrics;
 class QWidget;
 
 namespace kerbolin {
+
+enum class DialogKind;
 
 // Bold 8 points (11 pixels at 96 dpi) in a sans-serif face, on a display of
 // the given logical resolution.
