@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # package_test.sh CPACK CPACK_CONFIG SCRATCH APP_ID ICON_SIZE...
 #
-# Builds the Debian package, unpacks it into a scratch root the way dpkg would
-# lay it out, and checks what a user who installs it gets: a Depends line, the
-# program with its menu entry, icons and metainfo, and a program that starts.
+# Builds the Debian package into SCRATCH/out, unpacks it into a scratch root
+# the way dpkg would lay it out, and checks what a user who installs it gets:
+# a Depends line, the program with its menu entry, icons and metainfo, the
+# documents Debian asks for, a program that starts, and what lintian says.
 set -uo pipefail
 
 cpack=$1 config=$2 scratch=$3 app_id=$4
@@ -36,19 +37,36 @@ echo "Package: $(basename "$deb")"
 # stated in the build.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library (>= ...)"
+# Each name is a pattern; Debian 13 names Qt's core library after the
+# 64-bit time_t transition.
+for library in libc6 'libstdc\+\+6' 'libqt6core6|libqt6core6t64' libqt6gui6 libqt6widgets6; do
+    pattern=", ($library) \(>= "
+    [[ ", $depends" =~ $pattern ]] || fail "Depends lacks $library (>= ...)"
 done
 for font in fonts-liberation fonts-dejavu-core; do
     [[ ", $depends," == *", $font,"* ]] || fail "Depends lacks $font"
 done
-[[ "$(dpkg-deb --field "$deb" Recommends)" == "qt6-translations-l10n" ]] || fail "Recommends lacks qt6-translations-l10n"
+# Qt's libraries only recommend some of the platform plugins; the packages
+# that hold the X11 and offscreen plugins here must be depended on.
+for plugin in libqxcb.so libqoffscreen.so; do
+    owner=$(dpkg-query -S "*/qt6/plugins/platforms/$plugin" | cut -d: -f1)
+    pattern=", $owner( |,|\$)"
+    [[ ", $depends" =~ $pattern ]] || fail "Depends lacks ${owner:-the package}, which holds the platform plugin $plugin"
+done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ "$recommends" == "qt6-translations-l10n, qt6-wayland" ]] || fail "Recommends is '$recommends'"
+maintainer=$(dpkg-deb --field "$deb" Maintainer)
+[[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer '$maintainer' is not a name with an address"
 
 # Exactly these files, nothing from the build tree or the tests.
 expected=(
     ./usr/bin/kerbolin
     "./usr/share/applications/$app_id.desktop"
     "./usr/share/metainfo/$app_id.metainfo.xml"
+    ./usr/share/doc/kerbolin/copyright
+    ./usr/share/doc/kerbolin/changelog.gz
+    ./usr/share/man/man1/kerbolin.1.gz
+    ./usr/share/man/de/man1/kerbolin.1.gz
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/kerbolin.png")
@@ -67,6 +85,25 @@ program=$root/usr/bin/kerbolin
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
 # Checks the metainfo together with the desktop entry it names as launchable.
 appstreamcli validate-tree --no-net "$root" || fail "installed tree metadata"
+
+# The manual pages in the man macros, with neither mandoc nor groff finding
+# fault; the German one says that there are no options.
+for page in "$root/usr/share/man/man1/kerbolin.1.gz" "$root/usr/share/man/de/man1/kerbolin.1.gz"; do
+    zcat "$page" >"$scratch/page.1"
+    lint=$(mandoc -T lint -W style "$scratch/page.1" 2>&1)
+    [ -z "$lint" ] || fail "mandoc on ${page#"$root"}: $lint"
+    groff=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$groff" ] || fail "man --warnings on ${page#"$root"}: $groff"
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/de/man1/kerbolin.1.gz" 2>/dev/null >"$scratch/de.txt"
+grep -q '^OPTIONEN' "$scratch/de.txt" && grep -A1 '^OPTIONEN' "$scratch/de.txt" | grep -q 'Keine\.' \
+    || fail "German manual page has no OPTIONEN section saying Keine."
+# The copyright file in the machine-readable format, one licence each.
+copyright=$root/usr/share/doc/kerbolin/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "copyright is not in the machine-readable format"
+[ "$(zcat "$root/usr/share/doc/kerbolin/changelog.gz" | head -n 1)" = "kerbolin ($(dpkg-deb --field "$deb" Version)) stable; urgency=medium" ] \
+    || fail "changelog does not start with this version"
 
 # Enlarged icons: right size, and no colours beyond those of the 32x32 drawing
 # (a smoothing filter would add many in-between shades).
@@ -96,6 +133,13 @@ if [ $status -ne 124 ]; then
     cat "$scratch/run.log"
     fail "unpacked program ended by itself with status $status instead of running until stopped"
 fi
+
+# Debian's own package checker, silent at error and warning level; what it
+# still says below that is shown in the log.
+if ! lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" >"$scratch/lintian.log" 2>&1; then
+    fail "lintian"
+fi
+grep -v "running with root privileges" "$scratch/lintian.log"
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

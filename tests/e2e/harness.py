@@ -120,8 +120,9 @@ class Desktop:
         try:
             argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,
                     "-nolisten", "tcp", "-noreset"]
-            if dpi:
-                argv += ["-dpi", str(dpi)]
+            # The program takes the X screen's resolution when Xft.dpi is
+            # unset: 96 as a desktop's X server reports it, not Xvfb's 100.
+            argv += ["-dpi", str(dpi or 96)]
             self._spawn(argv, "xvfb.log", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
