@@ -51,7 +51,12 @@ void prepareEnvironment() {
         // hints and boxes are the window system's and the same as on X11.
         QByteArray platforms;
         if (isSet("DISPLAY")) platforms = "xcb";
-        if (isSet("WAYLAND_DISPLAY")) platforms += platforms.isEmpty() ? "wayland" : ";wayland";
+        // A Wayland display's name is relative to the runtime directory;
+        // without it the connection cannot succeed, and the Wayland library
+        // would say so on stderr.
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        if (!wayland.isEmpty() && (wayland.startsWith('/') || isSet("XDG_RUNTIME_DIR")))
+            platforms += platforms.isEmpty() ? "wayland" : ";wayland";
         qputenv("QT_QPA_PLATFORM", platforms.isEmpty() ? QByteArray("xcb") : platforms);
     }
 }

@@ -1,0 +1,138 @@
+"""What the program takes from its command line and its environment: nothing
+but the way to the display. Qt's own options and scaling variables leave the
+window as it is, nothing is written to stderr, and without a display the
+program says so in one German line and ends with status 1.
+
+With --dpi N the X server runs at N dots per inch without the Xft.dpi
+resource: the window then grows with the X screen's resolution."""
+
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+
+from harness import Desktop, WindowTestCase, main
+
+DESIGN_TEXT_HEIGHT = 16
+DESIGN_WINDOW = (197, 103, 508, 459)
+RESULT_LEVEL_1 = "Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen"
+NO_DISPLAY = "Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n"
+
+# Each started on the same X server as a plain start, which it must not
+# differ from in any position, size or caption.
+STARTS = [
+    ("mirrored layout", ["-reverse"], {}),
+    ("window geometry", ["-qwindowgeometry", "300x200+0+0"], {}),
+    ("window title", ["-qwindowtitle", "Foo"], {}),
+    ("another platform", ["-platform", "offscreen"], {}),
+    ("another style", ["-style", "fusion"], {}),
+    ("an unknown argument", ["--hilfe", "datei.txt"], {}),
+    ("global scale factor", [], {"QT_SCALE_FACTOR": "2"}),
+    ("screen scale factors", [], {"QT_SCREEN_SCALE_FACTORS": "1.5"}),
+    ("automatic scale factor", [], {"QT_AUTO_SCREEN_SCALE_FACTOR": "1", "QT_ENABLE_HIGHDPI_SCALING": "1"}),
+    ("font resolution", [], {"QT_FONT_DPI": "144"}),
+]
+
+# The environments without a reachable display, from a plain shell.
+NO_DISPLAYS = [
+    ("no display at all", {}),
+    ("an X display nobody serves", {"DISPLAY": ":4097"}),
+    ("a Wayland display nobody serves", {"WAYLAND_DISPLAY": "kerbolin-test-none", "XDG_RUNTIME_DIR": "/tmp"}),
+    ("a Wayland display without its runtime directory", {"WAYLAND_DISPLAY": "wayland-0"}),
+]
+
+
+def own_options():
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--dpi", type=int)
+    options, _ = parser.parse_known_args()
+    if options.dpi is not None:
+        at = sys.argv.index("--dpi")
+        del sys.argv[at:at + 2]  # not an option of the harness
+    return options
+
+
+OPTIONS = own_options()
+
+
+def mul_div(a, b, c):
+    """a * b / c rounded to the nearest integer, halves away from zero."""
+    return (a * b + c // 2) // c
+
+
+def looks(screen):
+    """Everything shown in the window: its caption and place, and each
+    control's role, name and rectangle within it."""
+    root = screen.root
+    controls = sorted((n.role, n.name, n.x - root.x, n.y - root.y, n.width, n.height)
+                      for n in root.walk() if n is not root and n.showing)
+    return root.name, (root.x, root.y, root.width, root.height), controls
+
+
+class StartUp(WindowTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.dpi is None:
+            super().setUpClass()
+            return
+        WindowTestCase.desktop = Desktop(dpi=OPTIONS.dpi, screen_size="1400x1100x24")
+        # The X server keeps its resolution; no desktop has set Xft.dpi.
+        WindowTestCase.desktop.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
+
+    def start_with(self, name, arguments, environment):
+        """Starts the program with arguments and environment, through a
+        script that execs it, so that it keeps the process id the harness
+        looks for."""
+        script = os.path.join(self.desktop.tmp, name.replace(" ", "-") + ".sh")
+        command = ["env", *(f"{k}={v}" for k, v in environment.items()), OPTIONS.program, *arguments]
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, command)) + "\n")
+        os.chmod(script, 0o755)
+        self.quit()
+        self.desktop.move_mouse_away()
+        self.program = self.desktop.launch(script)
+        self.wait_for_focus("Edit1")
+        return looks(self.screen())
+
+    def assert_quiet(self):
+        self.assertEqual(self.program.log(), "", "the program wrote to stdout or stderr")
+
+    def test_the_window_follows_the_x_screen_resolution(self):
+        self.start()
+        self.wait_for_focus("Edit1")
+        screen = self.screen()
+        labels = {n.description: n for n in screen.root.walk() if n.role == "label"}
+        text_height = labels[RESULT_LEVEL_1].height
+        dpi = OPTIONS.dpi or 96
+        self.assertAlmostEqual(text_height / DESIGN_TEXT_HEIGHT, dpi / 96, delta=0.1 * dpi / 96)
+        x, y, width, height = DESIGN_WINDOW
+        root = screen.root
+        self.assertEqual((root.x, root.y, root.width, root.height),
+                         (x, y, mul_div(width, text_height, DESIGN_TEXT_HEIGHT),
+                          mul_div(height, text_height, DESIGN_TEXT_HEIGHT)))
+        self.assert_quiet()
+        self.screenshot(f"start-up-{dpi}-dpi.png")
+
+    def test_arguments_and_scaling_variables_change_nothing(self):
+        plain = self.start_with("plain", [], {})
+        self.assert_quiet()
+        for name, arguments, environment in STARTS:
+            with self.subTest(name):
+                self.assertEqual(self.start_with(name, arguments, environment), plain)
+                self.assert_quiet()
+
+    def test_without_a_display_one_german_line_and_status_1(self):
+        plain = {k: v for k, v in os.environ.items()
+                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
+        for name, environment in NO_DISPLAYS:
+            with self.subTest(name):
+                done = subprocess.run([OPTIONS.program], env=dict(plain, **environment),
+                                      stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", NO_DISPLAY))
+
+
+if __name__ == "__main__":
+    main()
