@@ -11,7 +11,9 @@ namespace kerbolin {
 HintManager::HintManager(QWidget* window, const QFont& boxFont)
     : QObject(window),
       window_(window),
-      box_(new QLabel(nullptr, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
+      // A window of its own, but the main window's: on Wayland only such a
+      // box is placed relative to the window that shows it.
+      box_(new QLabel(window, Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput)) {
     // The box may cover the next control; the mouse goes through to it.
     box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     box_->setObjectName(QStringLiteral("HintWindow"));

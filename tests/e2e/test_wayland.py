@@ -1,0 +1,191 @@
+"""The program on a Wayland desktop: a real compositor (weston, headless,
+drawing in software so that it can take screenshots), with and without
+XWayland. Where XWayland is there the program runs through it, as an X11
+window of its designed size, unless the user chose the platform; where only
+Wayland is there it opens as a Wayland window. Nothing reaches stderr.
+Screenshots of each case are saved for a look."""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+TIMEOUT = 20.0
+SOCKET = "kerbolin-wayland"
+TITLE = "Kerbolin 1.1"
+DESIGN_SIZE = (508, 459)
+# The window's background in the program's own palette, which Qt's
+# client-side frame on Wayland also takes.
+WINDOW_COLOUR = "rgb(212,208,200)"
+# Qt's client-side frame: a title bar and a thin border around the window.
+WAYLAND_FRAME = (6, 33)
+
+OPTIONS = None
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def end(process):
+    """Ends a process we started and its whole group."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(5)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            pass
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait(5)
+
+
+class Compositor:
+    """weston on its headless backend, in a runtime directory of its own."""
+
+    def __init__(self, tmp, xwayland):
+        self.tmp = tmp
+        runtime = os.path.join(tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        # What a Wayland session sets; Qt on its own would then pick Wayland.
+        self.env = {"PATH": os.environ["PATH"], "HOME": tmp, "XDG_RUNTIME_DIR": runtime,
+                    "XDG_SESSION_TYPE": "wayland"}
+        argv = ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
+                "--height=768", f"--socket={SOCKET}", "--idle-time=0",
+                "--debug"]  # lets weston-screenshooter take pictures
+        if xwayland:
+            argv.append("--xwayland")
+        self.log_path = os.path.join(tmp, "weston.log")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=log, start_new_session=True)
+        try:
+            wait_for("weston's socket", lambda: self.running() and os.path.exists(os.path.join(runtime, SOCKET)))
+            self.env["WAYLAND_DISPLAY"] = SOCKET
+            if xwayland:
+                # weston picks a free X display and says which.
+                number = wait_for("XWayland's display", lambda: self.running() and re.search(
+                    r"xserver listening on display :(\d+)", self.log()))
+                self.env["DISPLAY"] = ":" + number.group(1)
+        except BaseException:
+            self.close()
+            raise
+
+    def running(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"weston ended with status {self.process.returncode}:\n{self.log()}")
+        return True
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
+
+    def screenshot(self, name):
+        for old in glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png")):
+            os.remove(old)
+        subprocess.run(["weston-screenshooter"], cwd=self.tmp, env=self.env, check=True, timeout=TIMEOUT,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+        shot, = glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png"))
+        os.makedirs(OPTIONS.screenshots, exist_ok=True)
+        return shutil.copy(shot, os.path.join(OPTIONS.screenshots, name))
+
+    def close(self):
+        end(self.process)
+
+
+def colour_box(shot, colour):
+    """Bounding box (x, y, width, height) of the pixels of that colour."""
+    box = subprocess.run(["convert", shot, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"],
+                         capture_output=True, text=True, check=True, timeout=TIMEOUT).stdout
+    width, height, x, y = (int(n) for n in re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box.strip()).groups())
+    return (x, y, width, height) if width and height else None
+
+
+def x11_windows(env):
+    """Sizes of the shown X11 windows titled like the program's."""
+    if "DISPLAY" not in env:
+        return []
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(TITLE)}$"],
+                           env=env, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
+    sizes = []
+    for window in found:
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=env,
+                                  capture_output=True, text=True, timeout=TIMEOUT).stdout
+        match = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+        if match:
+            sizes.append((int(match.group(1)), int(match.group(2))))
+    return sizes
+
+
+# The desktop, what the user set, and the platform the program must be on.
+CASES = [
+    ("xwayland", True, {}, "xcb"),
+    ("wayland-chosen", True, {"QT_QPA_PLATFORM": "wayland"}, "wayland"),
+    ("wayland-only", False, {}, "wayland"),
+]
+
+
+class WaylandDesktops(unittest.TestCase):
+
+    def test_the_window_opens_on_the_platform_it_should(self):
+        for name, xwayland, chosen, platform in CASES:
+            with self.subTest(name):
+                tmp = tempfile.mkdtemp(prefix="kerbolin-wayland-")
+                compositor = Compositor(tmp, xwayland)
+                program = None
+                try:
+                    log_path = os.path.join(tmp, "program.log")
+                    with open(log_path, "wb") as log:
+                        program = subprocess.Popen([OPTIONS.program], env=dict(compositor.env, **chosen),
+                                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                                   start_new_session=True)
+
+                    def shown():
+                        if program.poll() is not None:
+                            with open(log_path, errors="replace") as f:
+                                raise AssertionError(f"the program ended with {program.returncode}: {f.read()}")
+                        return colour_box(compositor.screenshot(f"wayland-{name}.png"), WINDOW_COLOUR)
+                    box = wait_for("the window on the screen", shown)
+                    if platform == "xcb":
+                        self.assertEqual(wait_for("the X11 window", lambda: x11_windows(compositor.env)),
+                                         [DESIGN_SIZE])
+                    else:
+                        # A Wayland window in Qt's own frame, and none through XWayland.
+                        self.assertEqual(box[2:], (DESIGN_SIZE[0] + WAYLAND_FRAME[0],
+                                                   DESIGN_SIZE[1] + WAYLAND_FRAME[1]))
+                        self.assertEqual(x11_windows(compositor.env), [])
+                    with open(log_path, errors="replace") as f:
+                        self.assertEqual(f.read(), "", "the program wrote to stdout or stderr")
+                finally:
+                    if program is not None:
+                        end(program)
+                    compositor.close()
+                    shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screenshots", required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.program = os.path.abspath(OPTIONS.program)
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    unittest.main(argv=[__file__, *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
