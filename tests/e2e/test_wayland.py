@@ -68,6 +68,10 @@ class Compositor:
                 "--debug"]  # lets weston-screenshooter take pictures
         if xwayland:
             argv.append("--xwayland")
+            # Where X servers put their sockets; made at boot on a real
+            # system, missing in a fresh root, and without it weston 14 crashes.
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
         self.log_path = os.path.join(tmp, "weston.log")
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
