@@ -18,7 +18,7 @@ namespace {
 // its font comes out at; any scaling of Qt's own on top would scale it
 // twice, or by a fraction, and move it off its designed position.
 constexpr const char* qtScalingVariables[] = {
-    "QT_SCALE_FACTOR",      "QT_SCREEN_SCALE_FACTORS",          "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_SCALE_FACTOR",       "QT_SCREEN_SCALE_FACTORS",         "QT_AUTO_SCREEN_SCALE_FACTOR",
     "QT_DEVICE_PIXEL_RATIO", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI",
     "QT_FONT_DPI",
 };
@@ -32,8 +32,7 @@ bool isSet(const char* variable) { return !qEnvironmentVariableIsEmpty(variable)
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) return;
     if (QGuiApplication::platformName().isEmpty()) {
-        std::fputs("Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n",
-                   stderr);
+        std::fputs("Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n", stderr);
         std::_Exit(1);
     }
     std::fprintf(stderr, "Kerbolin: %s\n", qPrintable(message));
@@ -43,8 +42,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 void prepareEnvironment() {
     qInstallMessageHandler(quietMessages);
-    for (const char* variable : qtScalingVariables)
-        qunsetenv(variable);
+    for (const char* variable : qtScalingVariables) qunsetenv(variable);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (!isSet("QT_QPA_PLATFORM")) {
         // Through XWayland the frame, the position and the placement of

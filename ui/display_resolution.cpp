@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <X11/Xlib.h>
 #include <cmath>
 #include <cstring>
+
+// Last: its macros (Bool, Status, None, ...) clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace kerbolin {
 namespace {
@@ -29,8 +31,8 @@ int xScreenPixelsPerInch(Display* display) {
     const int screen = DefaultScreen(display);
     const int widthMm = DisplayWidthMM(display, screen), heightMm = DisplayHeightMM(display, screen);
     if (widthMm <= 0 || heightMm <= 0) return fallbackPixelsPerInch;
-    const double perMm = (double(DisplayWidth(display, screen)) / widthMm +
-                          double(DisplayHeight(display, screen)) / heightMm) / 2;
+    const double perMm =
+        (double(DisplayWidth(display, screen)) / widthMm + double(DisplayHeight(display, screen)) / heightMm) / 2;
     return static_cast<int>(std::lround(perMm * 25.4));
 }
 
@@ -39,8 +41,7 @@ int xScreenPixelsPerInch(Display* display) {
 int displayPixelsPerInch(const QScreen* screen) {
     if (!screen) return fallbackPixelsPerInch;
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (Display* display = x11->display(); display && !hasXftDpi(display))
-            return xScreenPixelsPerInch(display);
+        if (Display* display = x11->display(); display && !hasXftDpi(display)) return xScreenPixelsPerInch(display);
     return qRound(screen->logicalDotsPerInchY());
 }
 

@@ -12,8 +12,8 @@ namespace kerbolin {
 void showErrorBox(const QString& message, QWidget* activeWindow) {
     // The active window's box, so that a window system that places boxes
     // itself (Wayland) puts it over that window.
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message + u'.',
-                    QMessageBox::Ok, activeWindow);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message + u'.', QMessageBox::Ok,
+                    activeWindow);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     // Centred on the screen once shown; without a window manager Qt's own
