@@ -21,10 +21,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Waits up to $1 seconds for the file $2; false if it did not come.
+# Waits up to $1 seconds for the file $2, and only while the process $3 (if
+# given) runs; false if the file did not come.
 wait_for_file() {
     local tenths=$(($1 * 10))
-    while [ ! -e "$2" ] && [ $tenths -gt 0 ]; do
+    while [ ! -e "$2" ] && [ $tenths -gt 0 ] && { [ -z "${3:-}" ] || kill -0 "$3" 2>/dev/null; }; do
         sleep 0.1
         tenths=$((tenths - 1))
     done
@@ -115,7 +116,7 @@ flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
 inner=$!
 
 # The window as it opens on the X server: shown, at its design size.
-if wait_for_file 600 "$scratch/started"; then
+if wait_for_file 600 "$scratch/started" $inner; then
     geometry=
     for _ in $(seq 200); do
         window=$(DISPLAY=$display xdotool search --onlyvisible --name "^${TITLE//./\\.}\$" 2>/dev/null | head -n 1)
