@@ -20,7 +20,7 @@ RESULT_LEVEL_1 = "Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen
 NO_DISPLAY = "Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n"
 
 # Each started on the same X server as a plain start, which it must not
-# differ from in any position, size or caption.
+# differ from in any position, size or caption, with one digit typed.
 STARTS = [
     ("mirrored layout", ["-reverse"], {}),
     ("window geometry", ["-qwindowgeometry", "300x200+0+0"], {}),
@@ -32,6 +32,8 @@ STARTS = [
     ("screen scale factors", [], {"QT_SCREEN_SCALE_FACTORS": "1.5"}),
     ("automatic scale factor", [], {"QT_AUTO_SCREEN_SCALE_FACTOR": "1", "QT_ENABLE_HIGHDPI_SCALING": "1"}),
     ("font resolution", [], {"QT_FONT_DPI": "144"}),
+    # A locale that is not generated: Qt finds no compose table for it.
+    ("ungenerated locale", [], {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"}),
 ]
 
 # The environments without a reachable display, from a plain shell.
@@ -95,6 +97,9 @@ class StartUp(WindowTestCase):
         self.desktop.move_mouse_away()
         self.program = self.desktop.launch(script)
         self.wait_for_focus("Edit1")
+        # A key typed goes through the keyboard's setup too.
+        self.desktop.type("5")
+        self.wait_until("the typed digit", "5", lambda s: s.field("Edit1"))
         return looks(self.screen())
 
     def assert_quiet(self):
