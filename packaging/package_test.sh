@@ -48,8 +48,9 @@ for font in fonts-liberation fonts-dejavu-core; do
 done
 # Qt's libraries only recommend some of the platform plugins; the packages
 # that hold the X11 and offscreen plugins here must be depended on.
+multiarch=$(dpkg-architecture -a "$(dpkg-deb --field "$deb" Architecture)" -qDEB_HOST_MULTIARCH 2>/dev/null)
 for plugin in libqxcb.so libqoffscreen.so; do
-    owner=$(dpkg-query -S "*/qt6/plugins/platforms/$plugin" | cut -d: -f1)
+    owner=$(dpkg-query -S "/usr/lib/$multiarch/qt6/plugins/platforms/$plugin" | cut -d: -f1)
     pattern=", $owner( |,|\$)"
     [[ ", $depends" =~ $pattern ]] || fail "Depends lacks ${owner:-the package}, which holds the platform plugin $plugin"
 done
