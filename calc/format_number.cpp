@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
-#include "fpu_guard.h"
+#include "arithmetic_guard.h"
 #include "power_of_ten.h"
 
 namespace kerbolin {
@@ -57,11 +57,12 @@ DecimalExpansion expand(Extended magnitude) {
     const Extended scaled = scaleByPowerOfTen(magnitude, 17 - e.k);
     // Rounded to a whole number, ties to even. Below 10^18 − 1/2 it stays
     // below 10^18.
+    constexpr Extended belowTenToThe18 = exactly(2 * 1000000000000000000u - 1, -1);
     std::uint64_t whole;
-    if (scaled < 1e18L - 0.5L) {
+    if (scaled < belowTenToThe18) {
         whole = static_cast<std::uint64_t>(roundToInteger(scaled));
     } else {  // the estimate was one too small
-        whole = static_cast<std::uint64_t>(roundToInteger(std::rint(std::rint(scaled) / 10)));
+        whole = static_cast<std::uint64_t>(roundToInteger(roundToWhole(roundToWhole(scaled) / 10)));
         ++e.k;
     }
     if (whole >= 1000000000000000000u) {  // the division itself rounded up to 10^18
@@ -156,16 +157,16 @@ constexpr std::size_t maxFixedLength = 56;  // the longest text before blanks
 // formatFixed's text without the blanks in front, written to out (room for
 // maxFixedLength characters); returns its length.
 std::size_t writeFixed(char* out, Extended v, int decimals) {
-    FpuGuard guard;
+    const ArithmeticGuard guard;
     decimals = std::clamp(decimals, 0, maxDecimals);
     // A comparison, not signbit: examining the sign bit costs a slow status-word read.
-    const bool negative = v < 0 || (v == 0 && std::signbit(v));
+    const bool negative = v < 0 || (v == 0 && signBit(v));
     TextBuilder text(out);
-    if (std::isnan(v)) {
+    if (isNaN(v)) {
         text.put("NAN");  // no calculation here yields one; shown rather than failing
-    } else if (std::isinf(v)) {
+    } else if (isInfinite(v)) {
         text.put(negative ? "-INF" : "INF");
-    } else if (DecimalExpansion e = expand(std::fabs(v)); e.k >= firstExponentForm) {
+    } else if (DecimalExpansion e = expand(absoluteValue(v)); e.k >= firstExponentForm) {
         writeExponentForm(text, negative, e);
     } else {
         writeFixedForm(text, negative, e, decimals);

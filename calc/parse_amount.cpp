@@ -1,10 +1,9 @@
 #include "parse_amount.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "fpu_guard.h"
+#include "arithmetic_guard.h"
 #include "power_of_ten.h"
 
 namespace kerbolin {
@@ -91,8 +90,8 @@ std::optional<std::int64_t> scanExponent(Scanner& s) {
 // produce: returned in a register, the value avoids a round trip through
 // memory that would stall the processor.
 Extended scanOrNaN(std::string_view text) {
-    constexpr Extended fails = std::numeric_limits<Extended>::quiet_NaN();
-    FpuGuard guard;
+    constexpr Extended fails = quietNaN();
+    const ArithmeticGuard guard;
     Scanner s{text};
     while (s.take(' ')) {
     }
@@ -123,7 +122,7 @@ Extended scanOrNaN(std::string_view text) {
     if (!s.atEnd()) return fails;
 
     Extended v = scaleByPowerOfTen(a.value(), static_cast<int>(exponent - fractionDigits));
-    if (std::isinf(v)) return fails;
+    if (isInfinite(v)) return fails;
     return negative ? -v : v;
 }
 
@@ -131,13 +130,13 @@ Extended scanOrNaN(std::string_view text) {
 
 std::optional<Extended> scanAmount(std::string_view text) {
     const Extended v = scanOrNaN(text);
-    if (std::isnan(v)) return std::nullopt;
+    if (isNaN(v)) return std::nullopt;
     return v;
 }
 
 SixByteReal parseAmount(std::string_view text) {
     const Extended v = scanOrNaN(text.substr(0, maxAmountTextLength));
-    return std::isnan(v) ? SixByteReal{} : toSixByteReal(v);
+    return isNaN(v) ? SixByteReal{} : toSixByteReal(v);
 }
 
 }  // namespace kerbolin

@@ -6,17 +6,17 @@ namespace kerbolin {
 
 // Each entry is the correctly rounded value, written exactly in hexadecimal;
 // squaring the smaller entries instead would be off in the last bits.
-const std::array<Extended, 10> powersOfTenTable{
-    0xBEBC200000000000p-37L,    // 10^8
-    0x8E1BC9BF04000000p-10L,    // 10^16
-    0x9DC5ADA82B70B59Ep+43L,    // 10^32
-    0xC2781F49FFCFA6D5p+149L,   // 10^64
-    0x93BA47C980E98CE0p+362L,   // 10^128
-    0xAA7EEBFB9DF9DE8Ep+787L,   // 10^256
-    0xE319A0AEA60E91C7p+1637L,  // 10^512
-    0xC976758681750C17p+3338L,  // 10^1024
-    0x9E8B3B5DC53D5DE5p+6740L,  // 10^2048
-    0xC46052028A20979Bp+13543L, // 10^4096
+constinit const std::array<Extended, 10> powersOfTenTable{
+    exactly(0xBEBC200000000000, -37),    // 10^8
+    exactly(0x8E1BC9BF04000000, -10),    // 10^16
+    exactly(0x9DC5ADA82B70B59E, 43),     // 10^32
+    exactly(0xC2781F49FFCFA6D5, 149),    // 10^64
+    exactly(0x93BA47C980E98CE0, 362),    // 10^128
+    exactly(0xAA7EEBFB9DF9DE8E, 787),    // 10^256
+    exactly(0xE319A0AEA60E91C7, 1637),   // 10^512
+    exactly(0xC976758681750C17, 3338),   // 10^1024
+    exactly(0x9E8B3B5DC53D5DE5, 6740),   // 10^2048
+    exactly(0xC46052028A20979B, 13543),  // 10^4096
 };
 
 Extended scaleByLargePowerOfTen(Extended v, int n) {

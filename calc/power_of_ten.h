@@ -3,6 +3,7 @@
 // fixed formatter need it: with the correctly rounded table 10^(8·2^i).
 
 #include <array>
+#include <cstdint>
 
 #include "extended.h"
 
@@ -14,9 +15,10 @@ extern const std::array<Extended, 10> powersOfTenTable;
 // 10^0 … 10^27: exact in 64 bits.
 inline constexpr int exactPowerCount = 28;
 inline constexpr std::array<Extended, exactPowerCount> exactPowersOfTen = [] {
+    // 10^i = 5^i × 2^i, and 5^27 still fits 64 bits.
     std::array<Extended, exactPowerCount> p{};
-    p[0] = 1;
-    for (int i = 1; i < exactPowerCount; ++i) p[i] = p[i - 1] * 10;
+    std::uint64_t fivePower = 1;
+    for (int i = 0; i < exactPowerCount; ++i, fivePower *= 5) p[static_cast<std::size_t>(i)] = exactly(fivePower, i);
     return p;
 }();
 

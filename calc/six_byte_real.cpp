@@ -1,7 +1,5 @@
 #include "six_byte_real.h"
 
-#include <cmath>
-
 namespace kerbolin {
 
 namespace {
@@ -9,7 +7,7 @@ namespace {
 constexpr int exponentBias = 129;
 constexpr int fractionBits = 39;
 constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
-constexpr std::uint64_t signBit = std::uint64_t{1} << 47;
+constexpr std::uint64_t signBitMask = std::uint64_t{1} << 47;
 // Of the 64 significand bits of an extended value, the top 40 are kept.
 constexpr int droppedBits = 64 - (fractionBits + 1);
 
@@ -19,7 +17,7 @@ FloatingPointOverflow::FloatingPointOverflow()
     : std::runtime_error("\xDC" "berlauf bei Gleitkomma-Operation") {}
 
 SixByteReal toSixByteReal(Extended v) {
-    if (std::isnan(v) || std::isinf(v)) throw FloatingPointOverflow();
+    if (isNaN(v) || isInfinite(v)) throw FloatingPointOverflow();
     if (v == 0) return {};
     auto [negative, exponent, significand] = decompose(v);
     if (exponent <= -exponentBias) return {};
@@ -34,7 +32,7 @@ SixByteReal toSixByteReal(Extended v) {
         if (exponent >= 127) throw FloatingPointOverflow();
     }
     const std::uint64_t biased = static_cast<std::uint64_t>(exponent + exponentBias);
-    return {biased | (kept & fractionMask) << 8 | (negative ? signBit : 0)};
+    return {biased | (kept & fractionMask) << 8 | (negative ? signBitMask : 0)};
 }
 
 Extended fromSixByteReal(SixByteReal r) {
@@ -44,7 +42,7 @@ Extended fromSixByteReal(SixByteReal r) {
     // A 40-bit integer converts exactly; scaling by a power of two is exact too.
     const Extended magnitude =
         scaleByPowerOfTwo(static_cast<Extended>(significand), static_cast<int>(biased) - exponentBias - fractionBits);
-    return (r.bits & signBit) ? -magnitude : magnitude;
+    return (r.bits & signBitMask) ? -magnitude : magnitude;
 }
 
 }  // namespace kerbolin

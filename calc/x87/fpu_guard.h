@@ -11,33 +11,26 @@
 // clearing them would cost more than a whole formatting.
 
 #include <cfenv>
-#include <cstdint>
-#include <fpu_control.h>
+
+#include "fpu_settings.h"
 
 namespace kerbolin {
 
 class FpuGuard {
 public:
-    FpuGuard() {
-        _FPU_GETCW(saved_);
-        if (!isWanted(saved_)) setControlWord((saved_ & ~fields) | wanted);
+    FpuGuard() : saved_(x87::controlWord()) {
+        if (!x87::isWanted(saved_)) x87::setControlWord(x87::withWantedFields(saved_));
     }
     ~FpuGuard() {
-        if (!isWanted(saved_)) {
+        if (!x87::isWanted(saved_)) {
             std::feclearexcept(FE_ALL_EXCEPT);
-            setControlWord(saved_);
+            x87::setControlWord(saved_);
         }
     }
     FpuGuard(const FpuGuard&) = delete;
     FpuGuard& operator=(const FpuGuard&) = delete;
 
 private:
-    static constexpr fpu_control_t fields = 0x0F3F;  // precision, rounding and mask bits
-    static constexpr fpu_control_t wanted = _FPU_EXTENDED | _FPU_RC_NEAREST | 0x003F;
-
-    static bool isWanted(fpu_control_t cw) { return (cw & fields) == wanted; }
-    static void setControlWord(fpu_control_t cw) { _FPU_SETCW(cw); }
-
     fpu_control_t saved_;
 };
 

@@ -1,0 +1,112 @@
+#pragma once
+// The MPFR backend: the extended value in Kerbolin's own code, for every
+// processor. A value is kept as its parts (no allocation, trivially
+// copied); each operation lends them to GNU MPFR at 64 bits with the
+// extended exponent range, so that it rounds exactly as the x87 does,
+// subnormals included.
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+
+#include "extended_parts.h"
+
+namespace kerbolin {
+
+class Extended {
+public:
+    constexpr Extended() = default;  // +0
+
+    // Every integer of up to 64 bits is exact.
+    template <std::integral I>
+    constexpr Extended(I value) {  // NOLINT: converts as a built-in number does
+        if (value == 0) return;
+        negative_ = value < 0;
+        const auto bits = static_cast<std::uint64_t>(value);
+        const std::uint64_t magnitude = negative_ ? 0 - bits : bits;
+        const int leadingZeros = std::countl_zero(magnitude);
+        kind_ = Kind::Regular;
+        exponent_ = 63 - leadingZeros;
+        significand_ = magnitude << leadingZeros;
+    }
+
+    constexpr Extended operator-() const {
+        Extended v = *this;
+        v.negative_ = !v.negative_;
+        return v;
+    }
+
+    friend Extended operator+(const Extended& a, const Extended& b);
+    friend Extended operator-(const Extended& a, const Extended& b);
+    friend Extended operator*(const Extended& a, const Extended& b);
+    friend Extended operator/(const Extended& a, const Extended& b);
+    Extended& operator+=(const Extended& b) { return *this = *this + b; }
+    Extended& operator-=(const Extended& b) { return *this = *this - b; }
+    Extended& operator*=(const Extended& b) { return *this = *this * b; }
+    Extended& operator/=(const Extended& b) { return *this = *this / b; }
+
+    // As for built-in numbers: NaN is unordered and unequal to everything,
+    // −0 equals +0.
+    friend bool operator==(const Extended& a, const Extended& b);
+    friend bool operator<(const Extended& a, const Extended& b);
+    friend bool operator<=(const Extended& a, const Extended& b);
+    friend bool operator>(const Extended& a, const Extended& b) { return b < a; }
+    friend bool operator>=(const Extended& a, const Extended& b) { return b <= a; }
+
+    friend constexpr Extended exactly(std::uint64_t significand, int exponent);
+    friend constexpr Extended quietNaN();
+    friend constexpr Extended infinity();
+    friend constexpr bool isNaN(const Extended& v) { return v.kind_ == Kind::NaN; }
+    friend constexpr bool isInfinite(const Extended& v) { return v.kind_ == Kind::Infinite; }
+    friend constexpr bool signBit(const Extended& v) { return v.negative_; }
+    friend constexpr Extended absoluteValue(const Extended& v) {
+        Extended a = v;
+        a.negative_ = false;
+        return a;
+    }
+    friend constexpr int binaryExponent(const Extended& v) { return v.exponent_; }
+    friend constexpr ExtendedParts decompose(const Extended& v) { return {v.negative_, v.exponent_, v.significand_}; }
+
+private:
+    friend class MpfrNumber;
+    enum class Kind : std::uint8_t { Zero, Regular, Infinite, NaN };
+
+    std::uint64_t significand_ = 0;  // the top bit set when regular
+    std::int32_t exponent_ = 0;      // E with 2^E ≤ |v| < 2^(E+1), when regular
+    Kind kind_ = Kind::Zero;
+    bool negative_ = false;
+};
+
+// Nothing to set up: each operation brings its own settings. False only
+// where the MPFR in use cannot hold the extended exponent range.
+bool initFloatingPoint();
+
+// significand × 2^exponent, exact for every value the format holds.
+constexpr Extended exactly(std::uint64_t significand, int exponent) {
+    Extended v = significand;
+    if (v.kind_ == Extended::Kind::Regular) v.exponent_ += exponent;
+    return v;
+}
+
+constexpr Extended quietNaN() {
+    Extended v;
+    v.kind_ = Extended::Kind::NaN;
+    return v;
+}
+
+constexpr Extended infinity() {
+    Extended v;
+    v.kind_ = Extended::Kind::Infinite;
+    return v;
+}
+
+// To the nearest whole number, ties to even.
+Extended roundToWhole(const Extended& v);
+
+// v rounded to a whole number, ties to even, for |v| < 2^63.
+std::int64_t roundToInteger(const Extended& v);
+
+// v × 2^n, rounded once.
+Extended scaleByPowerOfTwo(const Extended& v, int n);
+
+}  // namespace kerbolin
