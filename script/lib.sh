@@ -21,9 +21,21 @@ install_missing_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    add_foreign_architectures "${missing[@]}"
     echo "Installing missing packages: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Packages named "name:arch" need dpkg to know that architecture first.
+add_foreign_architectures() {
+    local arch
+    for arch in $(printf '%s\n' "$@" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+        if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+            echo "Adding the architecture $arch to dpkg"
+            as_root dpkg --add-architecture "$arch"
+        fi
+    done
 }
 
 # Configures (once) and builds the project into $KERBOLIN_BUILD.
