@@ -1,51 +1,147 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <cstdint>
 
 #include "extended.h"
 
 using namespace kerbolin;
 
-// The x87 helpers against the plain library functions, at the edges where a
-// shortcut could be off by one: just below a power of two (which rounds up
-// to it as a double), outside the range of a double, and subnormals.
+namespace {
+
+constexpr std::uint64_t allOnes = ~std::uint64_t{0};
+constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
+
+}  // namespace
+
+// Parts of values at the edges where a shortcut could be off by one: just
+// below a power of two (which rounds up to it as a double), outside the
+// range of a double, and subnormals.
 TEST(Extended, BinaryExponentAndPartsAtTheEdges) {
-    const Extended values[] = {
-        1,
-        std::nextafter(2.0L, 0.0L),  // rounds to 2 as a double
-        2,
-        0.1L,
-        -750.25L,
-        std::nextafter(0x1p-1022L, 0.0L),
-        0x1p-1022L,
-        std::nextafter(0x1p1023L, 0.0L),
-        0x1p1023L,
-        1e4000L,
-        std::numeric_limits<Extended>::max(),
-        std::numeric_limits<Extended>::denorm_min(),
-        std::numeric_limits<Extended>::min(),
-        -std::numeric_limits<Extended>::min() / 3,
+    struct Row {
+        const char* what;
+        Extended value;
+        bool negative;
+        int exponent;
+        std::uint64_t significand;
     };
-    for (Extended v : values) {
-        SCOPED_TRACE(static_cast<double>(v));
-        const int expected = std::ilogb(v);
-        EXPECT_EQ(binaryExponent(v), expected);
-        const ExtendedParts parts = decompose(v);
-        EXPECT_EQ(parts.negative, v < 0);
-        EXPECT_EQ(parts.exponent, expected);
-        // The significand with its top bit set gives the value back exactly.
-        EXPECT_EQ(std::ldexp(static_cast<Extended>(parts.significand), parts.exponent - 63), std::fabs(v));
+    const Extended smallestNormal = exactly(1, -16382);
+    const Row rows[] = {
+        {"1", 1, false, 0, topBit},
+        {"just below 2", exactly(allOnes, -63), false, 0, allOnes},
+        {"2", 2, false, 1, topBit},
+        {"0.1 rounded", exactly(0xCCCCCCCCCCCCCCCD, -67), false, -4, 0xCCCCCCCCCCCCCCCD},
+        {"-750.25", -exactly(3001, -2), true, 9, std::uint64_t{3001} << 52},
+        {"just below 2^-1022", exactly(allOnes, -1086), false, -1023, allOnes},
+        {"2^-1022", exactly(1, -1022), false, -1022, topBit},
+        {"just below 2^1023", exactly(allOnes, 959), false, 1022, allOnes},
+        {"2^1023", exactly(1, 1023), false, 1023, topBit},
+        {"beyond a double", exactly(topBit | 1, 13000), false, 13063, topBit | 1},
+        {"largest", exactly(allOnes, 16320), false, 16383, allOnes},
+        {"smallest subnormal", exactly(1, -16445), false, -16445, topBit},
+        {"smallest normal", smallestNormal, false, -16382, topBit},
+        {"subnormal, rounded to 62 bits", -(smallestNormal / 3), true, -16384, 0xAAAAAAAAAAAAAAAC},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(binaryExponent(row.value), row.exponent);
+        const ExtendedParts parts = decompose(row.value);
+        EXPECT_EQ(parts.negative, row.negative);
+        EXPECT_EQ(parts.exponent, row.exponent);
+        EXPECT_EQ(parts.significand, row.significand);
+        // The parts give the value back exactly.
+        const Extended back = exactly(parts.significand, parts.exponent - 63);
+        EXPECT_EQ(parts.negative ? -back : back, row.value);
     }
 }
 
+TEST(Extended, ConversionsFromIntegersAreExact) {
+    EXPECT_EQ(decompose(Extended(allOnes)).significand, allOnes);  // above 2^63, as the scanner needs
+    EXPECT_EQ(decompose(Extended(std::int64_t{-1} << 63)).significand, topBit);
+    EXPECT_TRUE(decompose(Extended(std::int64_t{-1} << 63)).negative);
+    EXPECT_EQ(Extended(std::int16_t{-2800}), -exactly(175, 4));
+    EXPECT_EQ(Extended(0u), 0);
+}
+
 TEST(Extended, RoundingAndScalingHelpers) {
-    EXPECT_EQ(roundToInteger(2.5L), 2);  // ties to even, as the program runs
-    EXPECT_EQ(roundToInteger(3.5L), 4);
-    EXPECT_EQ(roundToInteger(-2.5L), -2);
-    EXPECT_EQ(roundToInteger(999999999999999999.5L), 1000000000000000000);
+    struct Whole {
+        Extended value;
+        std::int64_t rounded;
+    };
+    const Whole wholes[] = {
+        {exactly(5, -1), 2},  // ties to even
+        {exactly(7, -1), 4},
+        {-exactly(5, -1), -2},
+        {exactly(1999999999999999999, -1), 1000000000000000000},
+        {exactly(1, -16445), 0},
+    };
+    for (const Whole& w : wholes) {
+        SCOPED_TRACE(w.rounded);
+        EXPECT_EQ(roundToInteger(w.value), w.rounded);
+        EXPECT_EQ(roundToWhole(w.value), w.rounded);
+    }
     for (int n : {-16000, -1100, -1022, -1, 0, 1, 63, 1023, 1024, 16000}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(scaleByPowerOfTwo(1.5L, n), std::ldexp(1.5L, n));
+        EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -1), n), exactly(3, n - 1));
     }
+    // Into the subnormals a scaling rounds, ties to even; past the top it
+    // overflows.
+    EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -16445), -1), exactly(1, -16444));
+    EXPECT_EQ(scaleByPowerOfTwo(exactly(5, -16445), -1), exactly(1, -16444));
+    EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -16444), -1), exactly(3, -16445));
+    EXPECT_EQ(scaleByPowerOfTwo(exactly(1, -16445), -1), 0);
+    EXPECT_TRUE(isInfinite(scaleByPowerOfTwo(1, 16384)));
+}
+
+// Each operation rounds once, to nearest with ties to even, also where the
+// result is subnormal: rounding first to 64 bits and then to the subnormal's
+// fewer bits would move some results by a unit.
+TEST(Extended, EachOperationRoundsOnce) {
+    struct Row {
+        const char* what;
+        Extended got;
+        Extended expected;
+    };
+    const Extended one = 1;
+    const Extended halfUnit = exactly(1, -64);  // half a unit of the last place of 1
+    Extended zero = 0;
+    const Row rows[] = {
+        {"64 bits kept", one + exactly(1, -63), exactly(topBit | 1, -63)},
+        {"tie to even, down", one + halfUnit, one},
+        {"tie to even, up", exactly(topBit | 1, -63) + halfUnit, exactly(topBit | 2, -63)},
+        {"above the tie", one + (halfUnit + exactly(1, -100)), exactly(topBit | 1, -63)},
+        {"division rounded", one / 3, exactly(0xAAAAAAAAAAAAAAAB, -65)},
+        {"subnormal product, one rounding",
+         exactly((std::uint64_t{1} << 40) + 1, -16040) * exactly((std::uint64_t{1} << 40) + 1, -447),
+         exactly((std::uint64_t{1} << 38) + 1, -16445)},
+        {"subnormal quotient, tie to even", exactly(3, -16445) / 2, exactly(1, -16444)},
+        {"half the smallest subnormal is zero", exactly(1, -16445) / 2, 0},
+        {"subnormal difference is exact", exactly(1, -16382) - exactly(1, -16445), exactly(allOnes >> 1, -16445)},
+        {"overflow", exactly(allOnes, 16320) * 2, infinity()},
+        {"division by zero", one / zero, infinity()},
+        {"negative zero from a product", Extended(0) * -1, -Extended(0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.got, row.expected);
+        EXPECT_EQ(signBit(row.got), signBit(row.expected));
+    }
+}
+
+TEST(Extended, SpecialValuesCompareAsNumbersDo) {
+    const Extended nan = quietNaN();
+    EXPECT_TRUE(isNaN(nan));
+    EXPECT_TRUE(isNaN(infinity() - infinity()));
+    Extended zero = 0;
+    EXPECT_TRUE(isNaN(zero / zero));
+    EXPECT_FALSE(nan == nan);
+    EXPECT_TRUE(nan != nan);
+    EXPECT_FALSE(nan < 1 || nan > 1 || nan <= 1 || nan >= 1);
+    const Extended negativeZero = -Extended(0);
+    EXPECT_TRUE(signBit(negativeZero));
+    EXPECT_EQ(negativeZero, 0);
+    EXPECT_FALSE(signBit(Extended(1) - 1));
+    EXPECT_TRUE(signBit(-Extended(0) * 3));
+    EXPECT_FALSE(signBit(absoluteValue(-Extended(5))));
+    EXPECT_TRUE(-infinity() < exactly(allOnes, 16320) * -1);
+    EXPECT_FALSE(isInfinite(exactly(allOnes, 16320)));
 }
