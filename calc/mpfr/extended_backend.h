@@ -77,6 +77,14 @@ private:
     bool negative_ = false;
 };
 
+// Found by qualified names too (kerbolin::isNaN), not only beside an argument.
+constexpr bool isNaN(const Extended& v);
+constexpr bool isInfinite(const Extended& v);
+constexpr bool signBit(const Extended& v);
+constexpr Extended absoluteValue(const Extended& v);
+constexpr int binaryExponent(const Extended& v);
+constexpr ExtendedParts decompose(const Extended& v);
+
 // Nothing to set up: each operation brings its own settings. False only
 // where the MPFR in use cannot hold the extended exponent range.
 bool initFloatingPoint();
