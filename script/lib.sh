@@ -4,6 +4,8 @@
 KERBOLIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KERBOLIN_BUILD=${KERBOLIN_BUILD:-$KERBOLIN_ROOT/build}
 KERBOLIN_SANITIZED_BUILD=${KERBOLIN_SANITIZED_BUILD:-$KERBOLIN_ROOT/build-asan}
+KERBOLIN_MPFR_BUILD=${KERBOLIN_MPFR_BUILD:-$KERBOLIN_ROOT/build-mpfr}
+KERBOLIN_ARM64_BUILD=${KERBOLIN_ARM64_BUILD:-$KERBOLIN_ROOT/build-arm64}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -59,4 +61,27 @@ build_sanitized() {
             -DKERBOLIN_BUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
     fi
     cmake --build "$KERBOLIN_SANITIZED_BUILD" --parallel "$(nproc)"
+}
+
+# Builds the core and its tests with the MPFR arithmetic into
+# $KERBOLIN_MPFR_BUILD and runs them: the same cents as the x87 gives.
+test_core_on_mpfr() {
+    if [ ! -f "$KERBOLIN_MPFR_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_MPFR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build "$KERBOLIN_MPFR_BUILD" --parallel "$(nproc)"
+    ctest --test-dir "$KERBOLIN_MPFR_BUILD" -L unit --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# Cross-builds the core and its tests for arm64 into $KERBOLIN_ARM64_BUILD
+# and runs them under qemu-aarch64.
+test_core_on_arm64() {
+    if [ ! -f "$KERBOLIN_ARM64_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_ARM64_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_TOOLCHAIN_FILE="$KERBOLIN_ROOT/cmake/aarch64-linux-gnu.cmake" \
+            -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build "$KERBOLIN_ARM64_BUILD" --parallel "$(nproc)"
+    ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L unit --output-on-failure --parallel "$(nproc)" --timeout 600
 }
