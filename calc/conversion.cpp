@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "arithmetic_guard.h"
 #include "format_number.h"
 #include "parse_amount.h"
 
@@ -26,18 +27,22 @@ std::string resultTextFor(Direction direction, Extended x, const CareLevel& leve
 }  // namespace
 
 Extended remainingAmount(Direction direction, SixByteReal amount, const CareLevel& level) {
+    const OperationsGuard guard;
     return remainderOf(direction, fromSixByteReal(amount), level);
 }
 
 bool isOverLimit(Direction direction, SixByteReal amount, const CareLevel& level) {
+    const OperationsGuard guard;
     return fromSixByteReal(amount) > limitOf(direction, level);
 }
 
 std::string resultText(Direction direction, std::string_view amountText, const CareLevel& level) {
+    const OperationsGuard guard;
     return resultTextFor(direction, fromSixByteReal(parseAmount(amountText)), level);
 }
 
 std::array<std::string, 3> resultTexts(Direction direction, std::string_view amountText) {
+    const OperationsGuard guard;
     const Extended x = fromSixByteReal(parseAmount(amountText));
     static_assert(careLevels.size() == 3);
     return {resultTextFor(direction, x, careLevels[0]), resultTextFor(direction, x, careLevels[1]),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arithmetic_guard.h"
 #include "conversion.h"
 #include "extended.h"
 #include "format_number.h"
@@ -51,6 +52,7 @@ constexpr std::string_view paragraphBreak = "\r\r";
 }  // namespace
 
 Explanation explanation(Direction direction, std::string_view amountText, const CareLevel& level) {
+    const OperationsGuard guard;
     const Wording& words = wordingOf(direction);
     const std::string t = amountText.empty() ? std::string("0") : std::string(amountText);
     const SixByteReal amount = parseAmount(t);

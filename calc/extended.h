@@ -22,9 +22,10 @@
 //   int binaryExponent(v);                 E with 2^E ≤ |v| < 2^(E+1), v finite and not 0
 //   ExtendedParts decompose(v);            v finite and not 0
 //
-// and ArithmeticGuard (arithmetic_guard.h), which scanning and formatting
+// and, in arithmetic_guard.h, ArithmeticGuard, which scanning and formatting
 // hold while they compute, so that they run as required whatever the caller
-// has set, and leave the caller's settings as they were.
+// has set and leave the caller's settings as they were, and OperationsGuard,
+// held around the operations of a whole result where that saves time.
 //
 // Constants are built with exactly() or from integers, never from a
 // long double literal: off x86 a long double is another format.

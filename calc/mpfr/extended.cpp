@@ -79,27 +79,63 @@ Extended operator-(const Extended& a, const Extended& b) { return rounded(mpfr_s
 Extended operator*(const Extended& a, const Extended& b) { return rounded(mpfr_mul, a, b); }
 Extended operator/(const Extended& a, const Extended& b) { return rounded(mpfr_div, a, b); }
 
+// Comparisons, and rounding to whole numbers, need no rounding of a
+// significand: they are read off the parts, cheaper than lending them to
+// MPFR; the differential fuzz target holds them to the x87's results.
+struct ExtendedInternals {
+    // |a| against |b| for values that are not NaN: −1, 0 or 1.
+    static int compareMagnitudes(const Extended& a, const Extended& b) {
+        const auto rank = [](Extended::Kind k) { return k == Extended::Kind::Zero ? 0 : k == Extended::Kind::Regular ? 1 : 2; };
+        if (rank(a.kind_) != rank(b.kind_)) return rank(a.kind_) < rank(b.kind_) ? -1 : 1;
+        if (a.kind_ != Extended::Kind::Regular) return 0;
+        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
+        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
+        return 0;
+    }
+
+    // a − b as −1, 0 or 1, for values that are not NaN; −0 equals +0.
+    static int compare(const Extended& a, const Extended& b) {
+        const bool aBelowZero = a.negative_ && a.kind_ != Extended::Kind::Zero;
+        const bool bBelowZero = b.negative_ && b.kind_ != Extended::Kind::Zero;
+        if (aBelowZero != bBelowZero) return aBelowZero ? -1 : 1;
+        const int magnitudes = compareMagnitudes(a, b);
+        return aBelowZero ? -magnitudes : magnitudes;
+    }
+
+    // |v| rounded to a whole number, ties to even, for a regular |v| < 2^63.
+    static std::uint64_t wholeMagnitude(const Extended& v) {
+        if (v.exponent_ < -1) return 0;
+        if (v.exponent_ == -1) return v.significand_ > std::uint64_t{1} << 63;  // a half goes to 0, the even
+        const int dropped = 63 - v.exponent_;
+        if (dropped == 0) return v.significand_;
+        const std::uint64_t whole = v.significand_ >> dropped;
+        const std::uint64_t rest = v.significand_ & ((std::uint64_t{1} << dropped) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        return whole + (rest > half || (rest == half && (whole & 1)));
+    }
+};
+
 bool operator==(const Extended& a, const Extended& b) {
-    return mpfr_equal_p(MpfrNumber(a).get(), MpfrNumber(b).get()) != 0;
+    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) == 0;
 }
 bool operator<(const Extended& a, const Extended& b) {
-    return mpfr_less_p(MpfrNumber(a).get(), MpfrNumber(b).get()) != 0;
+    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) < 0;
 }
 bool operator<=(const Extended& a, const Extended& b) {
-    return mpfr_lessequal_p(MpfrNumber(a).get(), MpfrNumber(b).get()) != 0;
+    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) <= 0;
 }
 
 Extended roundToWhole(const Extended& v) {
-    const ExponentRangeGuard range;
-    const MpfrNumber x(v);
-    MpfrNumber result;
-    mpfr_rint(result.get(), x.get(), MPFR_RNDN);  // a whole number of 64 bits or fewer: exact
-    return result.value();
+    // From 2^63 on every value is whole.
+    if (v.kind_ != Extended::Kind::Regular || v.exponent_ >= 63) return v;
+    const Extended magnitude = ExtendedInternals::wholeMagnitude(v);
+    return v.negative_ ? -magnitude : magnitude;
 }
 
 std::int64_t roundToInteger(const Extended& v) {
-    const ExponentRangeGuard range;
-    return static_cast<std::int64_t>(mpfr_get_sj(MpfrNumber(v).get(), MPFR_RNDN));
+    if (v.kind_ != Extended::Kind::Regular) return 0;
+    const std::uint64_t magnitude = ExtendedInternals::wholeMagnitude(v);
+    return static_cast<std::int64_t>(v.negative_ ? 0 - magnitude : magnitude);
 }
 
 Extended scaleByPowerOfTwo(const Extended& v, int n) {
