@@ -6,8 +6,10 @@
 #include "format_number.h"
 #include "known_results.h"
 #include "parse_amount.h"
+#include "nearest_extended.h"
 
 using namespace kerbolin;
+using kerbolin::test::nearest;
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST(RemainingAmount, OneRoundingPerOperationInTheWrittenOrder) {
     };
     const Calc rows[] = {
         {"375", Direction::InKindToAllowance, 0, 200},
-        {"1", Direction::AllowanceToInKind, 0, 748.125L},
+        {"1", Direction::AllowanceToInKind, 0, nearest("748.125")},
     };
     for (const Calc& row : rows) {
         SCOPED_TRACE(row.amount);
@@ -93,7 +95,7 @@ TEST(RemainingAmount, OneRoundingPerOperationInTheWrittenOrder) {
     // Exact decimal 1294.995, 1299.935 and 749.925: the extended results
     // lie on the side of the half cent that decides the shown cent.
     const Extended r1078 = remainingAmount(Direction::InKindToAllowance, parseAmount("10.78"), careLevels[2]);
-    EXPECT_GT(r1078, 1294.995L);
+    EXPECT_GT(r1078, nearest("1294.995"));
     EXPECT_EQ(formatFixed(r1078, 0, 17).substr(0, 18), "1294.9950000000005");
     const Extended r014 = remainingAmount(Direction::InKindToAllowance, parseAmount("0.14"), careLevels[2]);
     EXPECT_EQ(formatFixed(r014, 0, 17).substr(0, 18), "1299.9349999999999");

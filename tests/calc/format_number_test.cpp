@@ -8,8 +8,10 @@
 #include <string>
 
 #include "format_number.h"
+#include "nearest_extended.h"
 
 using namespace kerbolin;
+using kerbolin::test::nearest;
 
 namespace {
 struct Row {
@@ -24,31 +26,31 @@ TEST(FormatFixed, RoundsHalfUpOnTheDecimalExpansion) {
     const Row rows[] = {
         {0, 6, 2, "  0.00"},
         {200, 6, 2, "200.00"},
-        {46.875L, 6, 2, " 46.88"},
-        {0.005L, 6, 2, "  0.01"},
-        {0.0049L, 6, 2, "  0.00"},
-        {2.675L, 6, 2, "  2.68"},  // the binary value lies below 2.675
-        {9.995L, 6, 2, " 10.00"},
-        {999.995L, 6, 2, "1000.00"},  // never cut to the width
+        {nearest("46.875"), 6, 2, " 46.88"},
+        {nearest("0.005"), 6, 2, "  0.01"},
+        {nearest("0.0049"), 6, 2, "  0.00"},
+        {nearest("2.675"), 6, 2, "  2.68"},  // the binary value lies below 2.675
+        {nearest("9.995"), 6, 2, " 10.00"},
+        {nearest("999.995"), 6, 2, "1000.00"},  // never cut to the width
         {1295, 8, 2, " 1295.00"},
-        {-0.001L, 6, 2, " -0.00"},
-        {1294.99500000000054056L, 6, 2, "1295.00"},
-        {1299.93499999999995353L, 6, 2, "1299.93"},
-        {749.92499999999996163L, 6, 2, "749.92"},
-        {748.125L, 6, 2, "748.13"},
-        {0.38499999999995842L, 6, 2, "  0.38"},
-        {99.61500000000004157L, 6, 2, " 99.62"},
-        {-46.875L, 0, 2, "-46.88"},
-        {0.5L, 0, 0, "1"},
-        {0.4L, 0, 0, "0"},
-        {99.5L, 0, 0, "100"},
-        {1.25L, 0, 1, "1.3"},
-        {0.0000123L, 0, 7, "0.0000123"},
-        {1.0L / 3, 0, 20, "0.333333333333333333"},  // at most 18 decimals, 18 expansion digits
-        {1e20L, 0, 2, "100000000000000000000.00"},
+        {-nearest("0.001"), 6, 2, " -0.00"},
+        {nearest("1294.99500000000054056"), 6, 2, "1295.00"},
+        {nearest("1299.93499999999995353"), 6, 2, "1299.93"},
+        {nearest("749.92499999999996163"), 6, 2, "749.92"},
+        {nearest("748.125"), 6, 2, "748.13"},
+        {nearest("0.38499999999995842"), 6, 2, "  0.38"},
+        {nearest("99.61500000000004157"), 6, 2, " 99.62"},
+        {-nearest("46.875"), 0, 2, "-46.88"},
+        {nearest("0.5"), 0, 0, "1"},
+        {nearest("0.4"), 0, 0, "0"},
+        {nearest("99.5"), 0, 0, "100"},
+        {nearest("1.25"), 0, 1, "1.3"},
+        {nearest("0.0000123"), 0, 7, "0.0000123"},
+        {Extended(1) / 3, 0, 20, "0.333333333333333333"},  // at most 18 decimals, 18 expansion digits
+        {nearest("1e20"), 0, 2, "100000000000000000000.00"},
         {1, 40, 2, std::string(36, ' ') + "1.00"},  // wider than any label
         {-1, 3, 2, "-1.00"},
-        {123456789012345678901.0L, 0, 2, "123456789012345679000.00"},  // 18 digits, then zeros
+        {nearest("123456789012345678901"), 0, 2, "123456789012345679000.00"},  // 18 digits, then zeros
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -57,15 +59,15 @@ TEST(FormatFixed, RoundsHalfUpOnTheDecimalExpansion) {
 }
 
 TEST(FormatFixed, ExponentFormFrom10To36) {
-    EXPECT_EQ(formatFixed(5.333333333331865e36L, 6, 2), " 5.33333333333186500E+0036");
-    EXPECT_EQ(formatFixed(1e36L, 6, 2), " 1.00000000000000000E+0036");
-    EXPECT_EQ(formatFixed(-2.5e40L, 30, 2), "    -2.50000000000000000E+0040");
-    EXPECT_EQ(formatFixed(9.99e35L, 0, 2), "999000000000000000000000000000000000.00");
-    EXPECT_EQ(formatFixed(1e4000L, 0, 2), " 1.00000000000000000E+4000");
+    EXPECT_EQ(formatFixed(nearest("5.333333333331865e36"), 6, 2), " 5.33333333333186500E+0036");
+    EXPECT_EQ(formatFixed(nearest("1e36"), 6, 2), " 1.00000000000000000E+0036");
+    EXPECT_EQ(formatFixed(-nearest("2.5e40"), 30, 2), "    -2.50000000000000000E+0040");
+    EXPECT_EQ(formatFixed(nearest("9.99e35"), 0, 2), "999000000000000000000000000000000000.00");
+    EXPECT_EQ(formatFixed(nearest("1e4000"), 0, 2), " 1.00000000000000000E+4000");
     // Both sides of 2^289, from where log10(2) taken any larger than cut to
     // 16 bits would give one decimal exponent too many.
-    EXPECT_EQ(formatFixed(std::ldexp(Extended{1}, 288), 0, 2), " 4.97323236409786642E+0086");
-    EXPECT_EQ(formatFixed(std::ldexp(Extended{1}, 289), 0, 2), " 9.94646472819573284E+0086");
+    EXPECT_EQ(formatFixed(exactly(1, 288), 0, 2), " 4.97323236409786642E+0086");
+    EXPECT_EQ(formatFixed(exactly(1, 289), 0, 2), " 9.94646472819573284E+0086");
 }
 
 namespace {
@@ -133,7 +135,7 @@ void setPowerOfTen(mpq_t q, long n) {
 // and that digit is the 18th significant one (or the 18th decimal).
 TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
     std::mt19937_64 random(20261222);
-    std::uniform_int_distribution<int> exponents(-64, std::numeric_limits<Extended>::max_exponent - 1);
+    std::uniform_int_distribution<int> exponents(-64, 16383);  // up to the largest binary exponent
     mpq_t exact, shown, unit, bound;
     mpq_inits(exact, shown, unit, bound, nullptr);
     int failures = 0;
@@ -141,7 +143,7 @@ TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
         const bool negative = random() & 1;
         const std::uint64_t significand = random() | std::uint64_t{1} << 63;
         const int exponent = exponents(random);  // 2^exponent ≤ |v| < 2^(exponent + 1)
-        const Extended magnitude = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+        const Extended magnitude = exactly(significand, exponent - 63);
         const Extended v = negative ? -magnitude : magnitude;
 
         mpz_t bits;
@@ -155,7 +157,7 @@ TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
             mpq_div_2exp(exact, exact, static_cast<mp_bitcnt_t>(63 - exponent));
         // The decimal exponent k with 10^k ≤ |v| < 10^(k + 1), from an
         // estimate made exact by comparison.
-        long k = std::lround(std::floor(std::log10(magnitude)));
+        long k = std::lround(std::floor(exponent * std::log10(2.0)));
         for (setPowerOfTen(bound, k); mpq_cmp(exact, bound) < 0; setPowerOfTen(bound, --k)) {}
         for (setPowerOfTen(bound, k + 1); mpq_cmp(exact, bound) >= 0; setPowerOfTen(bound, ++k + 1)) {}
         if (negative) mpq_neg(exact, exact);
@@ -189,24 +191,24 @@ TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
 }
 
 TEST(FormatFixed, LongestFixedFormHas56Characters) {
-    const std::string text = formatFixed(-9.99999999999999999e35L, 0, 18);
+    const std::string text = formatFixed(-nearest("9.99999999999999999e35"), 0, 18);
     EXPECT_EQ(text.size(), 56u);
     EXPECT_EQ(text.substr(0, 19), "-999999999999999999");
 }
 
 TEST(FormatFixed, ExtremeValuesNeverFail) {
-    EXPECT_EQ(formatFixed(std::ldexp(1.0L, -16445), 6, 2), "  0.00");  // smallest subnormal
-    EXPECT_EQ(formatFixed(-0.0L, 6, 2), " -0.00");
-    const std::string largest = formatFixed(std::numeric_limits<Extended>::max(), 0, 2);
+    EXPECT_EQ(formatFixed(exactly(1, -16445), 6, 2), "  0.00");  // smallest subnormal
+    EXPECT_EQ(formatFixed(-Extended(0), 6, 2), " -0.00");
+    const std::string largest = formatFixed(exactly(~std::uint64_t{0}, 16320), 0, 2);
     EXPECT_EQ(largest.size(), 26u);
     EXPECT_EQ(largest.substr(0, 16), " 1.1897314953572");
     EXPECT_EQ(largest.substr(20), "E+4932");
-    EXPECT_EQ(formatFixed(INFINITY, 6, 2), "   INF");
-    EXPECT_EQ(formatFixed(NAN, 0, 2), "NAN");
+    EXPECT_EQ(formatFixed(infinity(), 6, 2), "   INF");
+    EXPECT_EQ(formatFixed(quietNaN(), 0, 2), "NAN");
 }
 
 TEST(FormatFixed, SuffixFollowsThePaddedNumber) {
-    EXPECT_EQ(formatFixed(46.875L, 6, 2, " DM"), " 46.88 DM");
+    EXPECT_EQ(formatFixed(nearest("46.875"), 6, 2, " DM"), " 46.88 DM");
     EXPECT_EQ(formatFixed(1300, 6, 2, " DM"), "1300.00 DM");
     EXPECT_EQ(formatFixed(0, 50, 2, " DM"), std::string(46, ' ') + "0.00 DM");
     EXPECT_EQ(formatFixed(5, 6, 2, " Deutsche Mark"), "  5.00 Deutsche Mark");

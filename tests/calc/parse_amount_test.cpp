@@ -5,8 +5,10 @@
 
 #include "parse_amount.h"
 #include "power_of_ten.h"
+#include "nearest_extended.h"
 
 using namespace kerbolin;
+using kerbolin::test::nearest;
 
 namespace {
 
@@ -22,21 +24,21 @@ struct Row {
 TEST(ParseAmount, NumbersItAccepts) {
     const Row rows[] = {
         {"12.", 12},
-        {".5", 0.5L},
+        {".5", nearest("0.5")},
         {"+5", 5},
         {"-5", -5},
-        {"0010.50", 10.5L},
+        {"0010.50", nearest("10.5")},
         {"   12", 12},
         {"1e3", 1000},
         {"1E+3", 1000},
-        {"1E$10", 1e16L},
+        {"1E$10", nearest("1e16")},
         {"5E-$FFFFFFFF", 50},  // hexadecimal exponents are 32-bit two's complement
-        {"5E-$1", 0.5L},
+        {"5E-$1", nearest("0.5")},
         {"375", 375},
-        {"10.78", 10.77999999999883584678173065185546875L},
-        {"0.14", 0.140000000000100044417195022106170654296875L},
-        {"0.04", 0.04000000000002046363078989088535308837890625L},
-        {std::string(38, '9'), 99999999999991818610061493230523908096.0L},
+        {"10.78", nearest("10.77999999999883584678173065185546875")},
+        {"0.14", nearest("0.140000000000100044417195022106170654296875")},
+        {"0.04", nearest("0.04000000000002046363078989088535308837890625")},
+        {std::string(38, '9'), nearest("99999999999991818610061493230523908096")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -56,7 +58,7 @@ TEST(ParseAmount, TextsThatDoNotScanCountAsZero) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(parseAmount(text), SixByteReal{});
-        EXPECT_FALSE(std::signbit(parsed(text)));
+        EXPECT_FALSE(signBit(parsed(text)));
     }
 }
 
@@ -84,8 +86,8 @@ TEST(ParseAmount, ReadsOnlyTheFirst255Characters) {
     // 255 characters form a number; whatever follows them is not read.
     const std::string amount = std::string(251, ' ') + "12.5";
     ASSERT_EQ(amount.size(), maxAmountTextLength);
-    EXPECT_EQ(parsed(amount + "xyz"), 12.5L);
-    EXPECT_EQ(parsed(amount + std::string(100000, '9')), 12.5L);
+    EXPECT_EQ(parsed(amount + "xyz"), nearest("12.5"));
+    EXPECT_EQ(parsed(amount + std::string(100000, '9')), nearest("12.5"));
     // A text whose number is cut in the middle is read as far as it goes.
     EXPECT_EQ(parsed(std::string(254, ' ') + "75"), 7);
     EXPECT_EQ(parsed(std::string(300, '0') + "1"), 0);
@@ -93,8 +95,8 @@ TEST(ParseAmount, ReadsOnlyTheFirst255Characters) {
 
 TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
     // The six-byte rounding happens after the scan, not in it.
-    EXPECT_EQ(scanAmount("0.1"), 0.1L);
-    EXPECT_EQ(scanAmount("1E4932"), 1e4932L);
+    EXPECT_EQ(scanAmount("0.1"), nearest("0.1"));
+    EXPECT_EQ(scanAmount("1E4932"), nearest("1e4932"));
     EXPECT_EQ(scanAmount("1E4933"), std::nullopt);
 }
 
@@ -108,7 +110,7 @@ TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
     };
     for (const std::string& digits : digitStrings) {
         SCOPED_TRACE(digits);
-        volatile Extended a = 0;  // each step stored, so each is rounded on its own
+        Extended a = 0;  // each step rounded on its own
         for (char c : digits) {
             a = a * 10;
             a = a + (c - '0');

@@ -4,8 +4,10 @@
 
 #include "extended.h"
 #include "power_of_ten.h"
+#include "nearest_extended.h"
 
 using namespace kerbolin;
+using kerbolin::test::nearest;
 
 // Each table entry T is proved the extended value nearest to 10^p: with
 // T = s × 2^(E−63), the exact 10^p must lie within half a unit of s, that
@@ -41,15 +43,15 @@ TEST(PowerOfTen, TableEntriesAreCorrectlyRounded) {
 
 TEST(PowerOfTen, ScalingIsExactWherePowersAreExact) {
     EXPECT_EQ(scaleByPowerOfTen(1, 0), 1);
-    EXPECT_EQ(scaleByPowerOfTen(1, 27), 1e27L);
-    EXPECT_EQ(scaleByPowerOfTen(375, -2), 3.75L);
-    EXPECT_EQ(scaleByPowerOfTen(1078, -2), 10.78L);  // one correctly rounded division
+    EXPECT_EQ(scaleByPowerOfTen(1, 27), nearest("1e27"));
+    EXPECT_EQ(scaleByPowerOfTen(375, -2), nearest("3.75"));
+    EXPECT_EQ(scaleByPowerOfTen(1078, -2), nearest("10.78"));  // one correctly rounded division
     EXPECT_EQ(scaleByPowerOfTen(1, 4096), powersOfTenTable[9]);
     EXPECT_EQ(scaleByPowerOfTen(1, -4096), 1 / powersOfTenTable[9]);
 }
 
 TEST(PowerOfTen, BeyondTheExtendedRangeIsInfiniteOrZero) {
-    EXPECT_TRUE(std::isinf(scaleByPowerOfTen(1, 4998)));
+    EXPECT_TRUE(isInfinite(scaleByPowerOfTen(1, 4998)));
     EXPECT_EQ(scaleByPowerOfTen(1, -4998 - 255), 0);
     EXPECT_GT(scaleByPowerOfTen(1, 4932), 0);
 }

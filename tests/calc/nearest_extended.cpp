@@ -1,0 +1,95 @@
+#include "nearest_extended.h"
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace kerbolin::test {
+
+namespace {
+
+constexpr long smallestExponent = -16445;  // of the last bit of a subnormal
+constexpr long largestExponent = 16383;
+
+// value × 2^shift, exactly.
+void scaleByTwo(mpq_t value, long shift) {
+    if (shift >= 0) mpq_mul_2exp(value, value, static_cast<mp_bitcnt_t>(shift));
+    else mpq_div_2exp(value, value, static_cast<mp_bitcnt_t>(-shift));
+}
+
+}  // namespace
+
+Extended nearest(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    std::string digits;
+    long exponent = 0;
+    std::size_t i = 0;
+    bool point = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.' && !point) {
+            point = true;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            digits += text[i];
+            if (point) --exponent;
+        } else {
+            throw std::invalid_argument("not a decimal: " + std::string(text));
+        }
+    }
+    if (digits.empty()) throw std::invalid_argument("no digits: " + std::string(text));
+    if (i < text.size()) exponent += std::stol(std::string(text.substr(i + 1)));
+
+    mpq_t value;
+    mpz_t power, whole, rest;
+    mpq_init(value);
+    mpz_inits(power, whole, rest, nullptr);
+    mpz_set_str(whole, digits.c_str(), 10);
+    mpq_set_z(value, whole);
+    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(exponent)));
+    mpq_t scale;
+    mpq_init(scale);
+    mpq_set_z(scale, power);
+    if (exponent >= 0) mpq_mul(value, value, scale);
+    else mpq_div(value, value, scale);
+    mpq_clear(scale);
+
+    Extended result = 0;
+    if (mpq_sgn(value) != 0) {
+        // E with 2^E ≤ value < 2^(E+1), from the sizes made exact by comparison.
+        long e = static_cast<long>(mpz_sizeinbase(mpq_numref(value), 2)) -
+                 static_cast<long>(mpz_sizeinbase(mpq_denref(value), 2));
+        mpq_t bound;
+        mpq_init(bound);
+        auto setPowerOfTwo = [&](long n) {
+            mpq_set_ui(bound, 1, 1);
+            scaleByTwo(bound, n);
+        };
+        for (setPowerOfTwo(e); mpq_cmp(value, bound) < 0; setPowerOfTwo(--e)) {}
+        for (setPowerOfTwo(e + 1); mpq_cmp(value, bound) >= 0; setPowerOfTwo(++e + 1)) {}
+        mpq_clear(bound);
+
+        // The last kept bit: 64 bits from the leading one, or the subnormals' last.
+        const long unit = std::max(e - 63, smallestExponent);
+        scaleByTwo(value, -unit);
+        mpz_fdiv_qr(whole, rest, mpq_numref(value), mpq_denref(value));
+        mpz_mul_2exp(rest, rest, 1);
+        const int half = mpz_cmp(rest, mpq_denref(value));  // twice the rest against one
+        if (half > 0 || (half == 0 && mpz_odd_p(whole))) mpz_add_ui(whole, whole, 1);
+        std::uint64_t significand = 0;
+        long shift = unit;
+        if (mpz_sizeinbase(whole, 2) > 64) {  // rounded up to 2^64
+            mpz_fdiv_q_2exp(whole, whole, 1);
+            ++shift;
+        }
+        mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, whole);
+        result = shift + 63 > largestExponent ? infinity() : exactly(significand, static_cast<int>(shift));
+    }
+    mpz_clears(power, whole, rest, nullptr);
+    mpq_clear(value);
+    return negative ? -result : result;
+}
+
+}  // namespace kerbolin::test
