@@ -92,13 +92,6 @@ constexpr ExtendedParts decompose(const Extended& v);
 // where the MPFR in use cannot hold the extended exponent range.
 bool initFloatingPoint();
 
-// significand × 2^exponent, exact for every value the format holds.
-constexpr Extended exactly(std::uint64_t significand, int exponent) {
-    Extended v = significand;
-    if (v.kind_ == Extended::Kind::Regular) v.exponent_ += exponent;
-    return v;
-}
-
 constexpr Extended quietNaN() {
     Extended v;
     v.kind_ = Extended::Kind::NaN;
@@ -108,6 +101,19 @@ constexpr Extended quietNaN() {
 constexpr Extended infinity() {
     Extended v;
     v.kind_ = Extended::Kind::Infinite;
+    return v;
+}
+
+// significand × 2^exponent, exact for every value the format holds. Beyond
+// the range it is infinity or zero, as on the x87, so that no operation is
+// handed a value MPFR could not hold.
+constexpr Extended exactly(std::uint64_t significand, int exponent) {
+    Extended v = significand;
+    if (v.kind_ != Extended::Kind::Regular) return v;
+    const long long e = static_cast<long long>(v.exponent_) + exponent;
+    if (e > 16383) return infinity();
+    if (e < -16445) return Extended();
+    v.exponent_ = static_cast<std::int32_t>(e);
     return v;
 }
 
