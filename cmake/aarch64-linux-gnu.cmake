@@ -22,3 +22,6 @@ if(KERBOLIN_QEMU_AARCH64)
   # libraries are found at their usual paths.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KERBOLIN_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
 endif()
+
+# The Debian package (cpack) is for the target, not for the build machine.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
