@@ -21,9 +21,40 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 
 void Label::setCaption(const QString& caption) {
     setText(caption);
+    // Shaping the text to learn its width costs more than all the rest of a
+    // keystroke, and painting shapes it again anyway; so the width follows
+    // once per burst of changes. A new text already posts a layout request
+    // to the parent, which Qt delivers before the repaint (posted at a lower
+    // priority); the label fits itself when it passes.
+    if (!fitPending_ && parentWidget()) {
+        fitPending_ = true;
+        parentWidget()->installEventFilter(this);
+    }
+}
+
+bool Label::eventFilter(QObject* watched, QEvent* event) {
+    // A parent shown again posts no request, but its children are not
+    // painted before it has seen its Show event.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && watched == parentWidget())
+        fitToCaption();
+    return QLabel::eventFilter(watched, event);
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    // A paint can still overtake the queued fit: the first one of a new
+    // window comes straight from the window system. Fitting then queues the
+    // repaint in the new bounds at once.
+    fitToCaption();
+    QLabel::paintEvent(event);
+}
+
+void Label::fitToCaption() {
+    if (!fitPending_) return;
+    fitPending_ = false;
+    parentWidget()->removeEventFilter(this);
     const QFontMetrics metrics = fontMetrics();
     // The advance of the text, not the size hint, which is a pixel wider.
-    const int width = metrics.horizontalAdvance(caption);
+    const int width = metrics.horizontalAdvance(text());
     const QRect old = geometry();
     const int left = (alignment() & Qt::AlignRight) ? old.x() + old.width() - width : old.x();
     setGeometry(left, old.y(), width, wordWrap() ? old.height() : metrics.height());

@@ -9,9 +9,10 @@
 
 namespace kerbolin {
 
-// An opaque label. When its caption changes it takes the size of its text,
-// keeping its right edge if it is right-justified and its left edge
-// otherwise; a click (press and release inside it) emits clicked.
+// An opaque label. When its caption changes it takes the size of its text
+// before it is next painted, keeping its right edge if it is right-justified
+// and its left edge otherwise; a click (press and release inside it) emits
+// clicked.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -24,6 +25,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitToCaption();
+
+    bool fitPending_ = false;
 };
 
 // An input field that selects its whole text whenever it gets the focus

@@ -90,6 +90,23 @@ QStringList knownResults(const char* amount, Direction direction) {
     return texts;
 }
 
+// The bounds and text of a control each time it is painted, as they are
+// before its own paint handler runs.
+class PaintedLooks : public QObject {
+public:
+    explicit PaintedLooks(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QList<std::pair<QRect, QString>> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) seen.append({label_->geometry(), label_->text()});
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
 const QStringList fullMaxima{"400.00 DM", "800.00 DM", "1300.00 DM", "750.00 DM", "1800.00 DM", "2800.00 DM"};
 
 }  // namespace
@@ -392,8 +409,15 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, rightEdge);
         focusField(fieldName);
-        type(typed);
         auto* label = form->findChild<Label*>(labelName);
+        PaintedLooks painted(label);
+        type(typed);
+        // Every paint shows the label in the bounds of the text it shows.
+        QTRY_VERIFY(!painted.seen.isEmpty() && painted.seen.last().second == shown);
+        for (const auto& [bounds, text] : painted.seen) {
+            QCOMPARE(bounds.width(), label->fontMetrics().horizontalAdvance(text));
+            QCOMPARE(bounds.x() + bounds.width(), rightEdge);
+        }
         QCOMPARE(label->text(), shown);
         QCOMPARE(label->x() + label->width(), rightEdge);
         QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(shown));
