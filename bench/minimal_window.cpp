@@ -1,16 +1,30 @@
-// The floor for the start-up benchmark: a Qt Widgets window with one label,
-// started the way Kerbolin starts, built with the same flags.
+// The floor for the start-up benchmark: a bare Qt Widgets window with one
+// label, of the same client size as Kerbolin's window on this display and
+// scaled by the same rule (Qt's own scaling off, the window font's text
+// height against the layout's), so that both fill a backing store of the
+// same size and the ratio compares like with like.
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "design_scale.h"
+#include "layout.h"
+
 int main(int argc, char* argv[]) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle("Kerbolin 1.1");
+    window.setWindowTitle(QStringLiteral("Floor"));
+    const kerbolin::FormProperties& form = kerbolin::formProperties();
+    const QScreen* display = QGuiApplication::primaryScreen();
+    const int pixelsPerInch = display ? qRound(display->logicalDotsPerInchY()) : form.designPixelsPerInch;
+    window.setFont(kerbolin::windowFont(pixelsPerInch, form.designPixelsPerInch));
+    const kerbolin::DesignScale scale = kerbolin::designScaleFor(window.font(), form.designTextHeight);
     auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel("Pflegestufe I", &window));
+    layout->addWidget(new QLabel(QStringLiteral("Pflegestufe I"), &window));
+    window.setFixedSize(scale.scale(form.clientWidth), scale.scale(form.clientHeight));
     window.show();
     window.activateWindow();
     return application.exec();

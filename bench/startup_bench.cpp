@@ -1,7 +1,8 @@
 // Start-up time and peak memory of two programs, side by side, in the X
-// server named by DISPLAY: usually Kerbolin against a minimal Qt window.
+// server named by DISPLAY: Kerbolin against its floor, a bare window of the
+// same size.
 //
-//   startup_bench [--runs N] [--trace] program-a program-b
+//   startup_bench [--runs N] [--sets K] [--trace] program floor
 //
 // Start-up is taken from just before the program is started to the end of
 // its first complete paint: the last drawing into its top-level window
@@ -11,7 +12,11 @@
 // the measurement needs nothing from the program. Peak memory is the
 // largest resident set of the process up to that point (the process is
 // then ended). The runs of the two programs alternate, so that a drift of
-// the machine touches both alike; the medians and their ratios are printed.
+// the machine touches both alike, and each ratio is taken within one pair
+// of runs. K sets of N pairs each are run; every set's median ratio is
+// printed, and one table row per figure (tab-separated: figure, value,
+// unit, floor, floor value, median ratio over all pairs, min-max of the
+// ratios, goal).
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -142,47 +147,75 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct Series {
-    std::vector<double> firstPaint, painted, peakMegabytes;
-    void add(const Run& r) {
-        firstPaint.push_back(r.firstPaint * 1000);
-        painted.push_back(r.painted * 1000);
-        peakMegabytes.push_back(static_cast<double>(r.peakKilobytes) / 1024);
-    }
+struct Figure {
+    const char* name;
+    const char* unit;
+    double (*of)(const Run&);
+    const char* goal;
 };
+
+// The goals are ratios to the floor.
+const Figure figures[] = {
+    {"start-up, first paint", "ms", [](const Run& r) { return r.firstPaint * 1000; }, "-"},
+    {"start-up, paint complete", "ms", [](const Run& r) { return r.painted * 1000; }, "<=1.02"},
+    {"peak memory at paint complete", "MB", [](const Run& r) { return static_cast<double>(r.peakKilobytes) / 1024; },
+     "<=1.03"},
+};
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 15;
+    int runs = 15, sets = 1;
     bool trace = false;
     std::vector<const char*> programs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--trace") == 0) trace = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--sets") == 0 && i + 1 < argc) sets = std::max(1, std::atoi(argv[++i]));
         else programs.push_back(argv[i]);
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: startup_bench [--runs N] [--trace] program-a program-b\n");
+        std::fprintf(stderr, "usage: startup_bench [--runs N] [--sets K] [--trace] program floor\n");
         return 2;
     }
 
     Observer observer;
     observer.trace = trace;
     for (const char* p : programs) observer.measure(p);  // warm the caches; not counted
-    Series series[2];
-    for (int r = 0; r < runs; ++r)
-        for (int i = 0; i < 2; ++i) series[i].add(observer.measure(programs[i]));
-
-    std::printf("Medians of %d runs each, alternating:\n", runs);
-    std::printf("%-14s %12s %12s %12s\n", "", "first paint", "painted", "peak memory");
-    for (int i = 0; i < 2; ++i) {
-        std::printf("%-14s %9.1f ms %9.1f ms %9.1f MB   %s\n", i ? "program b" : "program a",
-                    median(series[i].firstPaint), median(series[i].painted), median(series[i].peakMegabytes),
-                    programs[i]);
+    std::vector<std::pair<Run, Run>> pairs;
+    std::printf("Median ratios %s / %s of %d sets of %d alternating runs:\n", baseName(programs[0]),
+                baseName(programs[1]), sets, runs);
+    for (int set = 0; set < sets; ++set) {
+        const std::size_t first = pairs.size();
+        for (int r = 0; r < runs; ++r) {
+            Run a = observer.measure(programs[0]);
+            Run b = observer.measure(programs[1]);
+            pairs.emplace_back(a, b);
+        }
+        std::printf("  set %d:", set + 1);
+        for (const Figure& f : figures) {
+            std::vector<double> ratios;
+            for (std::size_t i = first; i < pairs.size(); ++i)
+                ratios.push_back(f.of(pairs[i].first) / f.of(pairs[i].second));
+            std::printf("  %s %.3f", f.name, median(ratios));
+        }
+        std::printf("\n");
     }
-    std::printf("%-14s %12.3f %12.3f %12.3f\n", "ratio a / b", median(series[0].firstPaint) / median(series[1].firstPaint),
-                median(series[0].painted) / median(series[1].painted),
-                median(series[0].peakMegabytes) / median(series[1].peakMegabytes));
+    for (const Figure& f : figures) {
+        std::vector<double> a, b, ratios;
+        for (const auto& [ra, rb] : pairs) {
+            a.push_back(f.of(ra));
+            b.push_back(f.of(rb));
+            ratios.push_back(f.of(ra) / f.of(rb));
+        }
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("row\t%s\t%.1f\t%s\t%s\t%.1f\t%.3f\t%.2f-%.2f\t%s\n", f.name, median(a), f.unit,
+                    baseName(programs[1]), median(b), median(ratios), *low, *high, f.goal);
+    }
     return 0;
 }
