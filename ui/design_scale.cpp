@@ -60,6 +60,13 @@ QRect DesignScale::scale(const QRect& designRect) const {
     return {left, top, right - left, bottom - top};
 }
 
+std::vector<std::string_view> substituteFamilies() {
+    std::vector<std::string_view> families;
+    for (const auto& s : substitutes)
+        if (std::find(families.begin(), families.end(), s.family) == families.end()) families.push_back(s.family);
+    return families;
+}
+
 QFont windowFont(int pixelsPerInch, int designPixelsPerInch) {
     return displayFont(DesignFont::Parent, pixelsPerInch, designPixelsPerInch);
 }

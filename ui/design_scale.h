@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <QRect>
+#include <string_view>
+#include <vector>
 
 #include "layout.h"
 
@@ -33,6 +35,9 @@ QFont windowFont(int pixelsPerInch, int designPixelsPerInch);
 // resolution, as the window font is, but not with the layout: for the boxes
 // the window system draws, such as hints.
 QFont displayFont(DesignFont font, int pixelsPerInch, int designPixelsPerInch);
+
+// The families of the fonts that stand in for the layout's, each once.
+std::vector<std::string_view> substituteFamilies();
 
 // The scale that follows from the window font's measured text height and
 // the layout's text height.

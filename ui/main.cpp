@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "application.h"
+#include "design_scale.h"
 #include "extended.h"
 #include "font_preload.h"
 #include "form1.h"
@@ -13,7 +14,7 @@ int main(int, char* argv[]) {
         return 1;
     }
     kerbolin::prepareEnvironment();
-    kerbolin::FontConfigurationPreload fontConfiguration;
+    kerbolin::FontConfigurationPreload fontConfiguration(kerbolin::substituteFamilies());
     // The program has no command line: Qt gets the program name only, so
     // that none of its own options (-reverse, -qwindowgeometry, ...) acts.
     int qtArgc = 1;
