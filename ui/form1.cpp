@@ -188,6 +188,11 @@ void TForm1::buildFromLayout() {
     // display, not with the layout.
     hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
 
+    // An input field lays out its first text in the application's font
+    // before it takes its parent's; in the window's font that costs no font
+    // of its own. The dialogs keep the application's font.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     Controls controls{{"Form1", this}};
     for (const ControlRow& row : formLayout()) {
         QWidget* control = createControl(row, controls.at(row.parent), form, scale);
@@ -200,6 +205,7 @@ void TForm1::buildFromLayout() {
             qFatal("The layout's %s is not of its field's class", qPrintable(qs(row.name)));
         controls[row.key()] = control;
     }
+    QApplication::setFont(applicationFont);
     TabbedNotebook1->setPageIndex(form.initialPageIndex);
     setTabOrderFromLayout(controls);
     describeByHints(*this, *hints_);

@@ -425,6 +425,17 @@ private slots:
         QVERIFY(label->autoFillBackground());
     }
 
+    // Boxes without a window font of their own, such as the error box, show
+    // the application's font, whatever the window did while it was built.
+    void applicationFontKept() {
+        const QFont before = QApplication::font();
+        TForm1 another;
+        QCOMPARE(QApplication::font(), before);
+        QCOMPARE(QApplication::font().resolveMask(), before.resolveMask());
+        QVERIFY(another.font() != before);
+        QCOMPARE(another.Edit1->font(), another.font());
+    }
+
     void hints_data() {
         QTest::addColumn<QString>("controlName");
         QTest::addColumn<QString>("hint");
