@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -28,18 +29,20 @@ namespace {
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The window activates once when it is first shown, before it is painted;
-// later activations (after a dialog, a return from another program, a
-// restore) must not reset the calculator.
-class FirstShow : public QObject {
+// The first event of a type that an object receives runs an action, before
+// the object handles it. The window activates once when it is first shown,
+// before it is painted; later activations (after a dialog, a return from
+// another program, a restore) must not reset the calculator.
+class FirstEvent : public QObject {
 public:
-    FirstShow(QWidget* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {
-        window->installEventFilter(this);
+    FirstEvent(QObject* watched, QEvent::Type type, std::function<void()> action)
+        : QObject(watched), type_(type), action_(std::move(action)) {
+        watched->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
+        if (event->type() == type_) {
             parent()->removeEventFilter(this);
             deleteLater();
             action_();
@@ -48,6 +51,7 @@ protected:
     }
 
 private:
+    QEvent::Type type_;
     std::function<void()> action_;
 };
 
@@ -69,8 +73,13 @@ void focusSelected(Edit* field) {
 
 // --- Building, one concern per function ------------------------------------
 
-// Each built control by the key its children name it by.
 using Controls = std::map<std::string_view, QWidget*>;
+
+// Nobody sees the information page before the window is painted, so its
+// controls are built afterwards, or at once when the page is shown first.
+bool onInformationPage(const ControlRow& row, const Controls& built) {
+    return row.parent == informationPageCaption || !built.contains(row.parent);
+}
 
 // A new control of the row's class with what only that class has; what all
 // classes share is set by the functions below.
@@ -155,7 +164,9 @@ void setTabOrderFromLayout(const Controls& controls) {
         std::stable_sort(children.begin(), children.end(),
                          [](const ControlRow* a, const ControlRow* b) { return a->tabOrder < b->tabOrder; });
         for (const ControlRow* row : children) {
-            QWidget* control = controls.at(row->key());
+            const auto built = controls.find(row->key());
+            if (built == controls.end()) continue;  // not built yet, nor its children
+            QWidget* control = built->second;
             if (row->kind == ControlClass::TabbedNotebook)
                 chain.push_back(static_cast<TabbedNotebook*>(control)->tabBar());
             else if (row->kind != ControlClass::TabPage)
@@ -193,25 +204,46 @@ void TForm1::buildFromLayout() {
     // of its own. The dialogs keep the application's font.
     const QFont applicationFont = QApplication::font();
     QApplication::setFont(font());
-    Controls controls{{"Form1", this}};
-    for (const ControlRow& row : formLayout()) {
-        QWidget* control = createControl(row, controls.at(row.parent), form, scale);
-        control->setObjectName(qs(row.name));
-        setDesignFont(*control, row, scale);
-        setDesignGeometry(*control, row, scale);
-        setHint(*hints_, *control, row);
-        setAccessibleTexts(*control, row);
-        if (row.bindField && !row.bindField(*this, control))
-            qFatal("The layout's %s is not of its field's class", qPrintable(qs(row.name)));
-        controls[row.key()] = control;
-    }
+    controls_ = {{"Form1", this}};
+    for (const ControlRow& row : formLayout())
+        if (!onInformationPage(row, controls_)) buildRow(row, scale);
     QApplication::setFont(applicationFont);
     TabbedNotebook1->setPageIndex(form.initialPageIndex);
-    setTabOrderFromLayout(controls);
+    setTabOrderFromLayout(controls_);
     describeByHints(*this, *hints_);
 
     setFixedSize(scale.scale(form.clientWidth), scale.scale(form.clientHeight));
     move(form.left, form.top);
+}
+
+void TForm1::buildRow(const ControlRow& row, const DesignScale& scale) {
+    QWidget* control = createControl(row, controls_.at(row.parent), formProperties(), scale);
+    control->setObjectName(qs(row.name));
+    setDesignFont(*control, row, scale);
+    setDesignGeometry(*control, row, scale);
+    setHint(*hints_, *control, row);
+    setAccessibleTexts(*control, row);
+    if (row.bindField && !row.bindField(*this, control))
+        qFatal("The layout's %s is not of its field's class", qPrintable(qs(row.name)));
+    controls_[row.key()] = control;
+}
+
+void TForm1::buildInformationPage() {
+    if (Button1) return;
+    const DesignScale scale = designScaleFor(font(), formProperties().designTextHeight);
+    std::vector<QWidget*> built;
+    for (const ControlRow& row : formLayout()) {
+        if (controls_.contains(row.key())) continue;
+        buildRow(row, scale);
+        built.push_back(controls_.at(row.key()));
+    }
+    // Built while its page is being shown, a control must be shown itself;
+    // on a hidden page it is shown with the page.
+    for (QWidget* control : built)
+        if (control->parentWidget()->isVisible()) control->show();
+    setTabOrderFromLayout(controls_);
+    describeByHints(*this, *hints_);
+    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
 }
 
 // --- Event bindings ---------------------------------------------------------
@@ -234,7 +266,14 @@ void TForm1::bind(Control* control, Signal signal, Handler handler) {
 }
 
 void TForm1::bindEvents() {
-    new FirstShow(this, [this] { reportingErrors([this] { FormActivate(this); }); });
+    new FirstEvent(this, QEvent::Show, [this] {
+        reportingErrors([this] { FormActivate(this); });
+        // The start shows the information page for a moment, unpainted;
+        // from now on showing it needs its controls.
+        new FirstEvent(controls_.at(informationPageCaption), QEvent::Show, [this] { buildInformationPage(); });
+    });
+    // Built once the first paint is done and shown.
+    new FirstEvent(this, QEvent::Paint, [this] { QTimer::singleShot(0, this, &TForm1::buildInformationPage); });
     new FormKeyboard(this, [this](char& key) { FormKeyPress(this, key); });
     bind(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
     bind(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
@@ -246,7 +285,6 @@ void TForm1::bindEvents() {
     bind(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     bind(Panel1, &Panel::clicked, &TForm1::Panel1Click);
     bind(Label15, &Label::clicked, &TForm1::Label15Click);
-    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
 }
 
 // --- Handlers -----------------------------------------------------------------

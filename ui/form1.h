@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class QPushButton;
 namespace kerbolin {
 
 class HintManager;
+struct ControlRow;
+struct DesignScale;
 struct Explanation;
 
 class TForm1 : public QWidget {
@@ -36,11 +39,13 @@ public:
     Panel* Panel1;
     Label* Label15;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
-    Label *Label16, *Label17, *Label18, *Label19, *Label20, *Label21, *Label22, *Label23;
-    Panel* Panel2;
-    Label *Label29, *Label30, *Label31, *Label32, *Label33;
-    Label *Label24, *Label25;
-    QPushButton* Button1;
+    // The information page's controls: null until it is built, after the
+    // first paint or when it is first shown.
+    Label *Label16{}, *Label17{}, *Label18{}, *Label19{}, *Label20{}, *Label21{}, *Label22{}, *Label23{};
+    Panel* Panel2{};
+    Label *Label29{}, *Label30{}, *Label31{}, *Label32{}, *Label33{};
+    Label *Label24{}, *Label25{};
+    QPushButton* Button1{};
 
     // The explanations of one care level: the amount text (at most 255
     // characters, Windows-1252), the level's two maxima and its name.
@@ -70,6 +75,8 @@ private:
     using InfoMethod = void (TForm1::*)(std::string, std::int16_t, std::int16_t, std::string_view);
 
     void buildFromLayout();
+    void buildRow(const ControlRow& row, const DesignScale& scale);
+    void buildInformationPage();
     void bindEvents();
     template <typename Control, typename Signal>
     void bind(Control* control, Signal signal, Handler handler);
@@ -81,6 +88,8 @@ private:
     void showExplanation(const Explanation& explanation, Edit* field);
 
     HintManager* hints_ = nullptr;
+    // Each built control by the key its children name it by.
+    std::map<std::string_view, QWidget*> controls_;
 };
 
 }  // namespace kerbolin

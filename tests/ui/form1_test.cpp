@@ -713,6 +713,53 @@ private slots:
         QCOMPARE(focusName(), "Edit1");
     }
 
+    // The information page is built after the first paint; reached before
+    // that, it is complete when it shows.
+    void informationPageCompleteWhenReachedFirst_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("its tab") << "tab";
+        QTest::newRow("the panel") << "Panel1";
+        QTest::newRow("the advertising text") << "Label15";
+        QTest::newRow("arrow key on the tab row") << "key";
+    }
+    void informationPageCompleteWhenReachedFirst() {
+        QFETCH(QString, way);
+        form.reset();
+        TForm1 fresh;
+        fresh.show();
+        // The event loop has not painted it yet.
+        QVERIFY(!fresh.Button1);
+        QTabBar* tabs = fresh.TabbedNotebook1->tabBar();
+        if (way == "tab") {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        } else if (way == "Panel1") {
+            QTest::mouseClick(fresh.Panel1, Qt::LeftButton, {}, QPoint(fresh.Panel1->width() - 4, 8));
+        } else if (way == "Label15") {
+            QTest::mouseClick(fresh.Label15, Qt::LeftButton);
+        } else {
+            tabs->setFocus();
+            QTest::keyClick(tabs, Qt::Key_Right);
+        }
+        QCOMPARE(fresh.TabbedNotebook1->pageIndex(), 1);
+        const QWidget* page = fresh.TabbedNotebook1->page(1);
+        for (const char* name : {"Label16", "Label23", "Label25", "Panel2", "Label29", "Label33", "Button1"}) {
+            const auto* control = fresh.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control && control->isVisible() && page->isAncestorOf(control), name);
+        }
+        QCOMPARE(fresh.Button1->text(), "Zurück");
+        QCOMPARE(fresh.Button1->accessibleName(), "Zurück");
+        QCOMPARE(fresh.Label33->width(), fresh.Label33->fontMetrics().horizontalAdvance(fresh.Label33->text()));
+        // The keyboard reaches its button, and the button works.
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QCOMPARE(fresh.focusWidget(), fresh.Button1);
+        QTest::mouseClick(fresh.Button1, Qt::LeftButton);
+        QCOMPARE(fresh.TabbedNotebook1->pageIndex(), 0);
+        // The build after the first paint finds the page built.
+        QTest::qWait(20);
+        QCOMPARE(fresh.findChildren<QPushButton*>(QStringLiteral("Button1")).size(), 1);
+    }
+
     void arrowKeysOnInformationPage() {
         // The page's other control is the contact panel, which the arrow
         // keys reach although Tab does not.
