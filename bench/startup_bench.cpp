@@ -14,7 +14,7 @@
 // then ended). The runs of the two programs alternate, so that a drift of
 // the machine touches both alike, and each ratio is taken within one pair
 // of runs. K sets of N pairs each are run; every set's median ratio is
-// printed, and one table row per figure (tab-separated: figure, value,
+// printed, and their median, and one table row per figure (tab-separated: figure, value,
 // unit, floor, floor value, median ratio over all pairs, min-max of the
 // ratios, goal).
 
@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
     observer.trace = trace;
     for (const char* p : programs) observer.measure(p);  // warm the caches; not counted
     std::vector<std::pair<Run, Run>> pairs;
+    std::vector<std::vector<double>> setRatios(std::size(figures));
     std::printf("Median ratios %s / %s of %d sets of %d alternating runs:\n", baseName(programs[0]),
                 baseName(programs[1]), sets, runs);
     for (int set = 0; set < sets; ++set) {
@@ -198,14 +199,18 @@ int main(int argc, char** argv) {
             pairs.emplace_back(a, b);
         }
         std::printf("  set %d:", set + 1);
-        for (const Figure& f : figures) {
+        for (std::size_t k = 0; k < std::size(figures); ++k) {
             std::vector<double> ratios;
             for (std::size_t i = first; i < pairs.size(); ++i)
-                ratios.push_back(f.of(pairs[i].first) / f.of(pairs[i].second));
-            std::printf("  %s %.3f", f.name, median(ratios));
+                ratios.push_back(figures[k].of(pairs[i].first) / figures[k].of(pairs[i].second));
+            setRatios[k].push_back(median(ratios));
+            std::printf("  %s %.3f", figures[k].name, setRatios[k].back());
         }
         std::printf("\n");
     }
+    std::printf("  median of the sets:");
+    for (std::size_t k = 0; k < std::size(figures); ++k) std::printf("  %s %.3f", figures[k].name, median(setRatios[k]));
+    std::printf("\n");
     for (const Figure& f : figures) {
         std::vector<double> a, b, ratios;
         for (const auto& [ra, rb] : pairs) {
