@@ -1,19 +1,21 @@
 // The floor for the start-up benchmark: a bare Qt Widgets window with one
 // label, of the same client size as Kerbolin's window on this display and
-// scaled by the same rule (Qt's own scaling off, the window font's text
-// height against the layout's), so that both fill a backing store of the
-// same size and the ratio compares like with like.
+// scaled by the same rule (the program's environment with Qt's own scaling
+// off, the window font's text height against the layout's), so that both
+// fill a backing store of the same size and the ratio compares like with
+// like.
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "application.h"
 #include "design_scale.h"
 #include "layout.h"
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    kerbolin::prepareEnvironment();
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
