@@ -5,10 +5,41 @@ is read back through AT-SPI, the accessibility interface a screen reader uses.
 Everything started here (X server, D-Bus session, accessibility bus, the
 program) belongs to one Desktop and is ended by it, also when a test fails or
 the run is interrupted. Every wait is bounded.
+
+Controls are told apart by role and name. Roles are compared as Atspi.Role
+values (Role.PUSH_BUTTON), never as role-name texts, which differ between
+releases of the accessibility stack ("push button" became "button").
+
+The public surface, for the test scripts:
+
+- main(add_arguments=None): runs the script's test cases. Every script gets
+  --program and --screenshots; add_arguments(parser) adds the script's own
+  options. All options are in WindowTestCase.options (an argparse.Namespace).
+- WindowTestCase: one Desktop for the run (WindowTestCase.desktop, made in
+  setUpClass; a subclass may make its own there instead) and a fresh program
+  per start(). Helpers: screen(), wait_until(), wait_for_focus(),
+  wait_for_dialog(), wait_until_no_dialog(), click(node), screenshot(name).
+- Desktop: type(), key(), click(), move_mouse(), move_mouse_away(),
+  run(argv), spawn(argv, log_name) for another process on this desktop,
+  window_ids(title, pid=None), ask_to_close(window_id), screenshot(path),
+  colour_box(rgb); its directory for scratch files is Desktop.tmp.
+- Program (WindowTestCase.program): process, main_window(), windows(),
+  dialogs(), screen(), wait_for(), close(), close_main_window().
+- Node, one accessible object read once: role, name, description, states,
+  x, y, width, height, centre, showing, text, selection, parent, children,
+  walk(), find(role=, name=, name_prefix=), find_one(what, ...), path.
+- MainWindow (Program.screen()): controls by their layout names (Edit1,
+  BitBtn1 ... Button1), groups, tabs, advertising, advertising_panel,
+  field(), selection(), results(), focus(), page().
+- Focus: what focus() returns when no control of the window has the focus.
+- wait_for(what, probe), end(process), dialog_contents(dialog),
+  read_as_one_text(text), HarnessError, and the constants Role, Atspi,
+  TIMEOUT, MAIN_TITLE, CALCULATION_PAGE, INFORMATION_PAGE, TAB_ROW.
 """
 
 import argparse
 import ctypes
+import enum
 import os
 import re
 import select
@@ -19,6 +50,13 @@ import sys
 import tempfile
 import time
 import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+Role = Atspi.Role
 
 # How long anything may take to show up on the screen. Generous, because a
 # loaded build machine can be slow; nothing waits this long when all is well.
@@ -106,7 +144,9 @@ class Desktop:
             self.close()
             raise
 
-    def _spawn(self, argv, log_name, extra_env=None, **kwargs):
+    def spawn(self, argv, log_name, extra_env=None, **kwargs):
+        """Starts a process on this desktop, logging to log_name in tmp; it
+        is ended with the desktop, or earlier by end(process)."""
         log = open(os.path.join(self.tmp, log_name), "wb")
         child = subprocess.Popen(argv, env=dict(self.env, **(extra_env or {})),
                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log,
@@ -123,7 +163,7 @@ class Desktop:
             # The program takes the X screen's resolution when Xft.dpi is
             # unset: 96 as a desktop's X server reports it, not Xvfb's 100.
             argv += ["-dpi", str(dpi or 96)]
-            self._spawn(argv, "xvfb.log", pass_fds=(write_end,))
+            self.spawn(argv, "xvfb.log", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
             self.display = ":" + _read_line(read_end, "the X server's display number")
@@ -140,7 +180,7 @@ class Desktop:
     def _start_session_bus(self):
         read_end, write_end = os.pipe()
         try:
-            self._spawn(["dbus-daemon", "--session", "--nofork",
+            self.spawn(["dbus-daemon", "--session", "--nofork",
                          f"--print-address={write_end}"], "dbus.log", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -151,7 +191,7 @@ class Desktop:
                 os.close(write_end)
 
     def _start_accessibility_bus(self):
-        self._launcher = self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        self._launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                      "at-spi.log")
         probe = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"]
@@ -160,13 +200,10 @@ class Desktop:
                                         stderr=subprocess.DEVNULL, timeout=TIMEOUT).returncode == 0)
 
     def _init_atspi(self):
-        # libatspi finds the buses through the environment of this process.
+        # libatspi finds the buses through the environment of this process
+        # when it is initialised.
         for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[var] = self.env[var]
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi
-        self.atspi = Atspi
         Atspi.init()
 
     def run(self, argv):
@@ -193,11 +230,15 @@ class Desktop:
         width, height = (int(n) for n in self.screen_size.split("x")[:2])
         self.run(["xdotool", "mousemove", str(width - 1), str(height - 1)])
 
-    def window_ids(self, pid, title):
-        """X window ids of the shown windows of process pid with that title."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid),
-                                "--name", "^" + re.escape(title) + "$"],
-                               env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+    def window_ids(self, title, pid=None):
+        """X window ids of the shown windows with exactly that title, of
+        process pid if given."""
+        argv = ["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$"]
+        if pid is not None:
+            argv[3:3] = ["--pid", str(pid)]
+        # xdotool exits 1 when it finds no window; that is an answer too.
+        found = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                               timeout=TIMEOUT)
         return [int(line) for line in found.stdout.split()]
 
     def ask_to_close(self, window_id):
@@ -229,14 +270,14 @@ class Desktop:
     def close(self):
         """Ends everything this desktop started, newest first."""
         for child in reversed(self._children):
-            _end(child)
+            end(child)
         self._children.clear()
         _reap_orphans()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def _end(child, grace=5.0):
-    """Ends a child we started and every process of its group."""
+def end(child, grace=5.0):
+    """Ends a process started by Desktop.spawn and every process of its group."""
     if child.poll() is None:
         try:
             # The child alone first: the accessibility bus launcher takes its
@@ -310,10 +351,9 @@ class Program:
 
     def __init__(self, desktop, executable):
         self.desktop = desktop
-        self.atspi = desktop.atspi
         # Qt joins the accessibility bus only on the xcb platform, and only
         # when told to (no screen reader announces itself here).
-        self.process = desktop._spawn(
+        self.process = desktop.spawn(
             [executable], "program.log",
             {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
              "QT_ACCESSIBILITY": "1"})
@@ -324,7 +364,7 @@ class Program:
         if self.process.poll() is not None:
             raise HarnessError(f"the program ended with exit code {self.process.returncode}:\n"
                                + self.log())
-        desktop = self.atspi.get_desktop(0)
+        desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
             if app is not None and app.get_process_id() == self.process.pid:
@@ -345,12 +385,12 @@ class Program:
 
     def close(self):
         """Ends the program, whatever state it is in."""
-        _end(self.process)
+        end(self.process)
         return self.process.returncode
 
     def close_main_window(self):
         """Closes the main window as its close button would; returns the exit code."""
-        ids = self.desktop.window_ids(self.process.pid, MAIN_TITLE)
+        ids = self.desktop.window_ids(MAIN_TITLE, self.process.pid)
         if len(ids) != 1:
             raise HarnessError(f"expected one X window titled {MAIN_TITLE!r}, found {ids}")
         self.desktop.ask_to_close(ids[0])
@@ -365,20 +405,20 @@ class Program:
         """The program's top-level windows that are on the screen."""
         shown = []
         for i in range(self.app.get_child_count()):
-            window = Node.of(self.atspi, self.app.get_child_at_index(i))
+            window = Node.of(self.app.get_child_at_index(i))
             if window is not None and "showing" in window.states:
                 shown.append(window)
         return shown
 
     def main_window(self):
         for window in self.windows():
-            if window.name == MAIN_TITLE and window.role in ("frame", "filler", "window"):
+            if window.name == MAIN_TITLE and window.role in (Role.FRAME, Role.FILLER, Role.WINDOW):
                 return window
         return None
 
     def dialogs(self):
         """Open message boxes: every shown top-level window but the main one."""
-        return [w for w in self.windows() if w.role in ("alert", "dialog")]
+        return [w for w in self.windows() if w.role in (Role.ALERT, Role.DIALOG)]
 
     def screen(self):
         """A snapshot of what the main window shows right now."""
@@ -391,15 +431,14 @@ class Program:
 class Node:
     """One accessible object, read once: what a screen reader would get."""
 
-    def __init__(self, atspi, acc):
-        self._atspi = atspi
+    def __init__(self, acc):
         self._acc = acc
         self.path = acc.path
-        self.role = acc.get_role_name()
+        self.role = acc.get_role()
         self.name = acc.get_name() or ""
         self.description = acc.get_description() or ""
         self.states = {s.value_nick for s in acc.get_state_set().get_states()}
-        box = acc.get_extents(atspi.CoordType.SCREEN)
+        box = acc.get_extents(Atspi.CoordType.SCREEN)
         self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
         self.parent = None
         self.children = []
@@ -413,9 +452,9 @@ class Node:
                     self.selection = (chosen.start_offset, chosen.end_offset)
 
     @classmethod
-    def of(cls, atspi, acc):
+    def of(cls, acc):
         try:
-            return cls(atspi, acc) if acc is not None else None
+            return cls(acc) if acc is not None else None
         except Exception:  # the object went away while being read
             return None
 
@@ -423,7 +462,7 @@ class Node:
         """Reads the whole subtree below this node."""
         if depth < 20:
             for i in range(self._acc.get_child_count()):
-                child = Node.of(self._atspi, self._acc.get_child_at_index(i))
+                child = Node.of(self._acc.get_child_at_index(i))
                 if child is not None:
                     child.parent = self
                     child.tree(depth + 1)
@@ -456,7 +495,7 @@ class Node:
         return found[0]
 
     def __repr__(self):
-        return f"<{self.role} {self.name!r}>"
+        return f"<{self.role.value_nick} {self.name!r}>"
 
 
 # The two groups of the calculation page, found by their captions, with the
@@ -473,6 +512,13 @@ INFORMATION_FIRST_LINE = "Wenn Sie Interesse an Software für"
 TAB_ROW = "tab row"
 
 
+class Focus(enum.Enum):
+    """Where the keyboard focus is when no control of the window has it."""
+    WINDOW_INACTIVE = "the main window is not the active window"
+    NOWHERE = "nothing in the main window has the focus"
+    ELSEWHERE = "something that is no control of the layout has the focus"
+
+
 class MainWindow:
     """The main window as a person sees it, at one moment.
 
@@ -486,26 +532,26 @@ class MainWindow:
         self.controls = {}
         self.groups = {}
         for caption, field, buttons in GROUPS:
-            group = root.find_one(f"group {caption!r}", role="panel", name_prefix=caption)
-            self.controls[field] = group.find_one(f"input field in {caption!r}", role="text")
-            pushed = sorted(group.find(role="push button"), key=lambda n: n.y)
+            group = root.find_one(f"group {caption!r}", role=Role.PANEL, name_prefix=caption)
+            self.controls[field] = group.find_one(f"input field in {caption!r}", role=Role.TEXT)
+            pushed = sorted(group.find(role=Role.PUSH_BUTTON), key=lambda n: n.y)
             if len(pushed) != len(buttons):
                 raise HarnessError(f"{caption!r} has {len(pushed)} buttons, not {len(buttons)}")
             self.controls.update(zip(buttons, pushed))
             self.groups[field] = group
-        self.controls["Button1"] = root.find_one("button 'Zurück'", role="push button",
+        self.controls["Button1"] = root.find_one("button 'Zurück'", role=Role.PUSH_BUTTON,
                                                  name_prefix="Zurück")
-        self.advertising = root.find_one("advertising text", role="label",
+        self.advertising = root.find_one("advertising text", role=Role.LABEL,
                                          name_prefix=ADVERTISING_START)
         self.advertising_panel = self.advertising.parent
-        self.tabs = root.find(role="page tab")
+        self.tabs = root.find(role=Role.PAGE_TAB)
 
     @staticmethod
     def _result_on_row(group, level):
-        caption = group.find_one(f"label {LEVEL_CAPTION.format(level)!r}", role="label",
+        caption = group.find_one(f"label {LEVEL_CAPTION.format(level)!r}", role=Role.LABEL,
                                  name=LEVEL_CAPTION.format(level))
         row = caption.y + caption.height / 2
-        beside = [n for n in group.find(role="label")
+        beside = [n for n in group.find(role=Role.LABEL)
                   if n.x > caption.x + caption.width / 2 and abs(n.y + n.height / 2 - row) <= 4]
         if len(beside) != 1:
             raise HarnessError(f"expected one result beside {caption.name!r}, found {beside}")
@@ -522,24 +568,25 @@ class MainWindow:
         return [self._result_on_row(self.groups[field], level).name for level in (1, 2, 3)]
 
     def focus(self):
-        """Name of the control with the keyboard focus (TAB_ROW for the page tabs)."""
+        """Name of the control with the keyboard focus (TAB_ROW for the page
+        tabs), or the Focus that says why no control has it."""
         if "active" not in self.root.states:
-            return "nothing: the main window is not the active window"
+            return Focus.WINDOW_INACTIVE
         # Qt marks the current page tab as focused whether or not the tab
         # row has the focus; the tab row itself tells the truth.
-        focused = [n for n in self.root.walk() if "focused" in n.states and n.role != "page tab"]
+        focused = [n for n in self.root.walk() if "focused" in n.states and n.role != Role.PAGE_TAB]
         for node in focused:
             for name, control in self.controls.items():
                 if node.path == control.path:
                     return name
-            if node.role == "page tab list":
+            if node.role == Role.PAGE_TAB_LIST:
                 return TAB_ROW
-        return f"something else: {focused}" if focused else "nothing"
+        return Focus.ELSEWHERE if focused else Focus.NOWHERE
 
     def page(self):
         """The caption of the notebook page whose contents are shown."""
         calculation = self.controls["Edit1"].showing
-        information = bool([n for n in self.root.find(role="label", name=INFORMATION_FIRST_LINE)
+        information = bool([n for n in self.root.find(role=Role.LABEL, name=INFORMATION_FIRST_LINE)
                             if n.showing])
         if calculation == information:
             return f"unclear (calculation page shown: {calculation}, information: {information})"
@@ -564,11 +611,11 @@ def read_as_one_text(shown):
 # Running the tests: one Desktop for the whole test run, one fresh program
 # per test (or per data row), so that no case sees another's typing.
 
-_options = {}
-
 
 class WindowTestCase(unittest.TestCase):
     desktop = None
+    # The command line's options, set by main() before any test runs.
+    options = None
 
     @classmethod
     def setUpClass(cls):
@@ -585,7 +632,7 @@ class WindowTestCase(unittest.TestCase):
         """Starts a fresh program and waits until its window is in use."""
         self.quit()
         self.desktop.move_mouse_away()
-        self.program = self.desktop.launch(_options["program"])
+        self.program = self.desktop.launch(self.options.program)
         return self.program
 
     def quit(self):
@@ -594,7 +641,7 @@ class WindowTestCase(unittest.TestCase):
             program.close()
 
     def screenshot(self, name):
-        path = os.path.join(_options["screenshots"], name)
+        path = os.path.join(self.options.screenshots, name)
         self.desktop.screenshot(path)
         return path
 
@@ -638,19 +685,25 @@ class WindowTestCase(unittest.TestCase):
 def dialog_contents(dialog):
     """Caption, text and button captions of a message box, as read aloud."""
     tree = dialog.tree()
-    labels = [n for n in tree.walk() if n.role == "label" and n.name]
-    buttons = [n.name for n in tree.walk() if n.role == "push button"]
+    labels = [n for n in tree.walk() if n.role == Role.LABEL and n.name]
+    buttons = [n.name for n in tree.walk() if n.role == Role.PUSH_BUTTON]
     text = max((n.name for n in labels), key=len, default="")
     return tree.name, text, buttons
 
 
-def main():
+def main(add_arguments=None):
+    """Runs the test cases of the calling script; add_arguments(parser), if
+    given, adds the script's own options. What is left of the command line
+    goes to unittest (test names, -k ...)."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True, help="the kerbolin executable")
-    parser.add_argument("--screenshots", required=True, help="directory for the screenshots")
+    parser.add_argument("--program", required=True, type=os.path.abspath,
+                        help="the kerbolin executable")
+    parser.add_argument("--screenshots", required=True, type=os.path.abspath,
+                        help="directory for the screenshots")
+    if add_arguments is not None:
+        add_arguments(parser)
     options, rest = parser.parse_known_args()
-    _options["program"] = os.path.abspath(options.program)
-    _options["screenshots"] = os.path.abspath(options.screenshots)
+    WindowTestCase.options = options
     # A terminated run still cleans up: SIGTERM unwinds like Ctrl+C.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     try:

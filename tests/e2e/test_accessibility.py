@@ -4,7 +4,7 @@ heard as they happen, and an explanation read out of its dialog."""
 
 import time
 
-from harness import HarnessError, WindowTestCase, dialog_contents, main
+from harness import Atspi, HarnessError, Role, WindowTestCase, dialog_contents, main
 
 CR = "\r"
 FIELDS = {"Edit1": "Sachleistungen in DM", "Edit2": "Pflegegeld in DM"}
@@ -41,7 +41,7 @@ class ScreenReader(WindowTestCase):
         from gi.repository import GLib
         self._context = GLib.MainContext.default()
         self.heard = []
-        self._listener = self.desktop.atspi.EventListener.new(self._note)
+        self._listener = Atspi.EventListener.new(self._note)
         self._listener.register("object:property-change:accessible-name")
 
     def tearDown(self):
@@ -68,20 +68,20 @@ class ScreenReader(WindowTestCase):
     def focused(self):
         """Name and role of what has the keyboard focus, as read aloud."""
         for node in self.root().walk():
-            if "focused" in node.states and node.role in ("text", "push button"):
+            if "focused" in node.states and node.role in (Role.TEXT, Role.PUSH_BUTTON):
                 return node.role, node.name
         return None
 
     def wait_for_focus_on(self, role, name):
         try:
-            self.program.wait_for(f"the focus on {role} {name!r}",
+            self.program.wait_for(f"the focus on {role.value_nick} {name!r}",
                                   lambda: self.focused() == (role, name))
         except HarnessError:
             self.assertEqual(self.focused(), (role, name))
 
     def results(self):
         """The result labels, found by their descriptions: (description, name)."""
-        described = {n.description: n for n in self.root().walk() if n.role == "label"}
+        described = {n.description: n for n in self.root().walk() if n.role == Role.LABEL}
         return [(d, described[d].name if d in described else None) for d, _ in RESULTS_AFTER_1000]
 
     def test_a_calculation_heard_and_an_explanation_read(self):
@@ -91,9 +91,9 @@ class ScreenReader(WindowTestCase):
             with self.subTest(control=name):
                 found = root.find(name=name)
                 self.assertEqual([n.role for n in found],
-                                 ["text" if name in FIELDS.values() else "push button"])
+                                 [Role.TEXT if name in FIELDS.values() else Role.PUSH_BUTTON])
                 self.assertTrue(found[0].description, f"{name!r} has no description")
-        self.wait_for_focus_on("text", FIELDS["Edit1"])
+        self.wait_for_focus_on(Role.TEXT, FIELDS["Edit1"])
 
         self.listen(0.5)
         self.heard.clear()
@@ -103,7 +103,7 @@ class ScreenReader(WindowTestCase):
         self.listen(1.0)
         # Each result of the typed direction told of its change, the last
         # time with what it shows now; the other direction kept quiet.
-        labels = {n.description: n for n in self.root().walk() if n.role == "label"}
+        labels = {n.description: n for n in self.root().walk() if n.role == Role.LABEL}
         for description, shown in RESULTS_AFTER_1000:
             with self.subTest(result=description):
                 said = [name for path, name in self.heard if path == labels[description].path]
@@ -114,7 +114,7 @@ class ScreenReader(WindowTestCase):
                     self.assertEqual(said, [])
 
         self.desktop.key("Tab", "Tab")
-        self.wait_for_focus_on("push button", BUTTONS[1])
+        self.wait_for_focus_on(Role.PUSH_BUTTON, BUTTONS[1])
         self.desktop.key("space")
         caption, text, buttons = dialog_contents(self.wait_for_dialog())
         # Heard, not seen: line breaks and runs of blanks are not read out.
@@ -122,7 +122,7 @@ class ScreenReader(WindowTestCase):
                          ("Information", heard_as(EXPLANATION_1000_LEVEL_2), ["OK"]))
         self.desktop.key("Return")
         self.wait_until_no_dialog()
-        self.wait_for_focus_on("text", FIELDS["Edit1"])
+        self.wait_for_focus_on(Role.TEXT, FIELDS["Edit1"])
 
 
 if __name__ == "__main__":

@@ -5,9 +5,7 @@ the text height the font really comes out at, in whole pixels, and the window
 stays where it was designed to open. Screenshots of the calculation page,
 the information page and an explanation dialog are saved for a look."""
 
-import sys
-
-from harness import Desktop, WindowTestCase, main
+from harness import Desktop, Role, WindowTestCase, main
 
 DESIGN_TEXT_HEIGHT = 16
 WINDOW_POSITION = (197, 103)
@@ -15,16 +13,6 @@ WINDOW_POSITION = (197, 103)
 SCREEN_SIZE = "1400x1100x24"
 RESULT_LEVEL_1 = "Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen"
 RESULT_LEVEL_2_ALLOWANCE = "Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld"
-
-
-def take_dpi():
-    at = sys.argv.index("--dpi")
-    dpi = int(sys.argv[at + 1])
-    del sys.argv[at:at + 2]
-    return dpi
-
-
-DPI = take_dpi()
 
 
 def mul_div(a, b, c):
@@ -50,23 +38,28 @@ def within(node, parent):
     return node.x - parent.x, node.y - parent.y, node.width, node.height
 
 
+def dpi_argument(parser):
+    parser.add_argument("--dpi", type=int, required=True, help="the X server's resolution")
+
+
 class HighResolution(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        WindowTestCase.desktop = Desktop(dpi=DPI, screen_size=SCREEN_SIZE)
+        WindowTestCase.desktop = Desktop(dpi=cls.options.dpi, screen_size=SCREEN_SIZE)
 
     def labels(self, screen):
-        return {n.description: n for n in screen.root.walk() if n.role == "label"}
+        return {n.description: n for n in screen.root.walk() if n.role == Role.LABEL}
 
     def test_the_window_follows_its_text_height(self):
+        dpi = self.options.dpi
         self.start()
         self.wait_for_focus("Edit1")
         screen = self.screen()
         # A result label takes the height of its text: the measured height
         # of the window font on this display.
         text_height = self.labels(screen)[RESULT_LEVEL_1].height
-        self.assertAlmostEqual(text_height / DESIGN_TEXT_HEIGHT, DPI / 96, delta=0.1 * DPI / 96)
+        self.assertAlmostEqual(text_height / DESIGN_TEXT_HEIGHT, dpi / 96, delta=0.1 * dpi / 96)
         scale = Scale(text_height)
 
         root = screen.root
@@ -103,18 +96,18 @@ class HighResolution(WindowTestCase):
                         lambda s: self.labels(s)[RESULT_LEVEL_1].name)
         screen = self.screen()
         result = self.labels(screen)[RESULT_LEVEL_1]
-        caption = screen.groups["Edit1"].find_one("caption of level 1", role="label",
+        caption = screen.groups["Edit1"].find_one("caption of level 1", role=Role.LABEL,
                                                   name="-> Pflegestufe 1:")
         self.assertLessEqual(caption.x + caption.width, result.x)
         self.assertEqual(result.x + result.width - screen.groups["Edit1"].x, scale(337))
         self.assertLess(result.x + result.width, screen.controls["BitBtn1"].x)
-        self.screenshot(f"high-dpi-{DPI}-calculation.png")
+        self.screenshot(f"high-dpi-{dpi}-calculation.png")
 
         self.desktop.key("Tab")
         self.wait_for_focus("BitBtn1")
         self.desktop.key("space")
         self.wait_for_dialog()
-        self.screenshot(f"high-dpi-{DPI}-explanation.png")
+        self.screenshot(f"high-dpi-{dpi}-explanation.png")
         self.desktop.key("Return")
         self.wait_until_no_dialog()
 
@@ -126,12 +119,12 @@ class HighResolution(WindowTestCase):
         # bevel of their panel.
         for line in ("Tel. + Fax: ", "Software für "):
             with self.subTest(line=line):
-                label = screen.root.find_one(line, role="label", name_prefix=line)
+                label = screen.root.find_one(line, role=Role.LABEL, name_prefix=line)
                 x, y, width, height = within(label, label.parent)
                 self.assertEqual(x, scale(16))
                 self.assertLess(x + width, label.parent.width - 1)
-        self.screenshot(f"high-dpi-{DPI}-information.png")
+        self.screenshot(f"high-dpi-{dpi}-information.png")
 
 
 if __name__ == "__main__":
-    main()
+    main(dpi_argument)

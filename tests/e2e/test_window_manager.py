@@ -6,8 +6,8 @@ program cleanly."""
 import re
 import subprocess
 
-from harness import (CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW, TIMEOUT,
-                     HarnessError, WindowTestCase, _end, main, wait_for)
+from harness import (CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW, TIMEOUT, Focus,
+                     HarnessError, WindowTestCase, end, main, wait_for)
 
 # A small window manager from the distribution, run with its stock settings
 # (which bind Alt+F4 to closing the active window).
@@ -38,7 +38,7 @@ class WindowManager(WindowTestCase):
         super().setUpClass()
         if WindowManager.window_manager is None:
             desktop = cls.desktop
-            WindowManager.window_manager = desktop._spawn(WINDOW_MANAGER, "window-manager.log")
+            WindowManager.window_manager = desktop.spawn(WINDOW_MANAGER, "window-manager.log")
             # A window manager announces itself on the root window once it
             # has taken over the screen.
             wait_for("the window manager",
@@ -61,7 +61,7 @@ class WindowManager(WindowTestCase):
     def main_window_id(self):
         """The X window of the calculator, once the window manager manages it."""
         def managed():
-            ids = self.desktop.window_ids(self.program.process.pid, MAIN_TITLE)
+            ids = self.desktop.window_ids(MAIN_TITLE, self.program.process.pid)
             if len(ids) == 1 and self.properties(ids[0], "WM_STATE")["WM_STATE"]:
                 return ids[0]
             return None
@@ -73,20 +73,13 @@ class WindowManager(WindowTestCase):
         hidden = "_NET_WM_STATE_HIDDEN" in (state["_NET_WM_STATE"] or "")
         return iconic, hidden
 
-    def windows_titled(self, title):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible",
-                                "--name", "^" + re.escape(title) + "$"],
-                               env=self.desktop.env, capture_output=True, text=True,
-                               timeout=TIMEOUT)
-        return [int(n) for n in found.stdout.split()]
-
     def start_other_application(self):
         """Starts a small X client of another application; returns its window."""
-        other = self.desktop._spawn(["xmessage", "-title", OTHER_TITLE, "-center",
+        other = self.desktop.spawn(["xmessage", "-title", OTHER_TITLE, "-center",
                                      "Eine andere Anwendung"], "other.log")
-        self.addCleanup(_end, other)
+        self.addCleanup(end, other)
         found = wait_for("the other application's window",
-                         lambda: self.windows_titled(OTHER_TITLE))
+                         lambda: self.desktop.window_ids(OTHER_TITLE))
         self.assertEqual(len(found), 1, "windows of the other application")
         return other, found[0]
 
@@ -259,7 +252,7 @@ class WindowManager(WindowTestCase):
                     wait_for("the other application active",
                              lambda: self.active_window() == other_window)
                     self.wait_until("the calculator inactive",
-                                    "nothing: the main window is not the active window",
+                                    Focus.WINDOW_INACTIVE,
                                     lambda s: s.focus())
                     # Typing now goes to the other application, not the calculator.
                     self.desktop.type("9")
@@ -268,7 +261,7 @@ class WindowManager(WindowTestCase):
                              lambda: self.active_window() == window)
                     self.check_unchanged(expected)
                 finally:
-                    _end(other)
+                    end(other)
 
     def test_alt_f4_ends_the_program_with_exit_code_0(self):
         for page in (CALCULATION_PAGE, INFORMATION_PAGE):

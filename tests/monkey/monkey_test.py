@@ -9,13 +9,9 @@ failing run can be repeated with KERBOLIN_MONKEY_SEED."""
 
 import os
 import random
-import sys
 import time
-import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from harness import CALCULATION_PAGE, HarnessError, WindowTestCase, main  # noqa: E402
+from harness import CALCULATION_PAGE, HarnessError, WindowTestCase, main
 
 KEYS = (list("0123456789") + ["comma", "period", "minus", "space", "Tab", "Return", "Escape",
                               "BackSpace", "a", "e", "E", "x", "Z", "adiaeresis"])
