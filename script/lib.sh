@@ -1,4 +1,5 @@
-# Shared by script/run and script/test: install what is missing, then build.
+# Shared by script/run and script/test: install what is missing, build,
+# and the steps of the tests.
 # Sourced, not run.
 
 KERBOLIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,11 +12,17 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# The packages of script/packages, one a line. The same names serve
+# Debian 12 and 13.
+wanted_packages() {
+    grep -v -e '^#' -e '^$' "$KERBOLIN_ROOT/script/packages"
+}
+
 # Installs the packages of script/packages (plus any given as arguments)
 # that are not installed yet; does nothing, quickly, when all are there.
 install_missing_packages() {
     local wanted missing=()
-    mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$KERBOLIN_ROOT/script/packages")
+    mapfile -t wanted < <(wanted_packages)
     wanted+=("$@")
     for pkg in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
@@ -84,4 +91,79 @@ test_core_on_arm64() {
     fi
     cmake --build "$KERBOLIN_ARM64_BUILD" --parallel "$(nproc)"
     ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L unit --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# The steps of script/test, one function each.
+
+# Runs every test of the build: unit, headless UI, package and end-to-end
+# in a real X server.
+test_project() {
+    build_project
+    ctest --test-dir "$KERBOLIN_BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# Once more under AddressSanitizer and UndefinedBehaviorSanitizer: every
+# fuzz target for a short while, then the unit and headless UI tests.
+test_sanitized() {
+    build_sanitized
+    "$KERBOLIN_ROOT/script/fuzz" 20
+    ctest --test-dir "$KERBOLIN_SANITIZED_BUILD" -L 'unit|ui' --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# On Debian 12 the whole suite runs again in a Debian 13 root, as a user of
+# that release runs it: script/test in a fresh clone. The root comes with
+# the packages already in, so it is made once and reused while the package
+# list is unchanged. A Debian 13 machine runs the suite natively, so the
+# run does not nest. KERBOLIN_SKIP_OTHER_RELEASE=1 leaves it out, except in
+# CI.
+test_on_debian_13() {
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    if [ "$release" != 12 ]; then
+        echo "Debian 13 run: not needed here, this is release ${release:-unknown}"
+        return 0
+    fi
+    if [ "${KERBOLIN_SKIP_OTHER_RELEASE:-}" = 1 ] && [ "${CI:-}" != true ]; then
+        echo "Debian 13 run: left out (KERBOLIN_SKIP_OTHER_RELEASE=1)"
+        return 0
+    fi
+    local root work="$KERBOLIN_BUILD/debian-13" packages
+    # Packages of another architecture (name:arch) need that architecture
+    # added first, which the root's recipe does not do; script/test inside
+    # installs them on the throwaway overlay.
+    mapfile -t packages < <(wanted_packages | grep -v ':')
+    root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie "${packages[@]}")
+    as_root rm -rf "$work"
+    mkdir -p "$work"
+    git clone --quiet --no-hardlinks "$KERBOLIN_ROOT" "$work/kerbolin"
+    if [ -n "$(git -C "$KERBOLIN_ROOT" status --porcelain --untracked-files=no)" ]; then
+        echo "Debian 13 run: of the last commit; changes not committed are not in it"
+    fi
+    echo "Debian 13 run: script/test in $root, on a clone of $(git -C "$work/kerbolin" log -1 --format='%h %s')"
+    as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
+        /kerbolin/script/test
+}
+
+# timed NAME COMMAND...: runs COMMAND and notes how long it took under
+# NAME; report_times (on exit) also tells how long a failed part ran.
+KERBOLIN_TIMES=()
+KERBOLIN_PART=
+timed() {
+    KERBOLIN_PART=$1 KERBOLIN_PART_START=$SECONDS
+    shift
+    "$@"
+    KERBOLIN_TIMES+=("$(part_time "$KERBOLIN_PART")")
+    KERBOLIN_PART=
+}
+
+part_time() {
+    local took=$((SECONDS - KERBOLIN_PART_START))
+    printf '%-34s %3d min %02d s' "$1" $((took / 60)) $((took % 60))
+}
+
+report_times() {
+    [ -n "$KERBOLIN_PART" ] && KERBOLIN_TIMES+=("$(part_time "$KERBOLIN_PART (failed)")")
+    [ ${#KERBOLIN_TIMES[@]} -eq 0 ] && return 0
+    echo "Time of each part ($(. /etc/os-release && echo "$PRETTY_NAME"), $(nproc) processors):"
+    printf '  %s\n' "${KERBOLIN_TIMES[@]}"
 }
