@@ -54,7 +54,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 Role = Atspi.Role
 
@@ -438,16 +438,19 @@ class Node:
         self.name = acc.get_name() or ""
         self.description = acc.get_description() or ""
         self.states = {s.value_nick for s in acc.get_state_set().get_states()}
-        box = acc.get_extents(Atspi.CoordType.SCREEN)
+        # Interface methods are called through their interface: newer
+        # libatspi gives Accessible methods of the same names (get_text()
+        # returns the Text interface itself).
+        box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
         self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
         self.parent = None
         self.children = []
         self.text = None
         self.selection = None
         if "Text" in acc.get_interfaces():
-            self.text = acc.get_text(0, -1) or ""
-            if acc.get_n_selections() > 0:
-                chosen = acc.get_selection(0)
+            self.text = Atspi.Text.get_text(acc, 0, -1) or ""
+            if Atspi.Text.get_n_selections(acc) > 0:
+                chosen = Atspi.Text.get_selection(acc, 0)
                 if chosen.end_offset > chosen.start_offset:
                     self.selection = (chosen.start_offset, chosen.end_offset)
 
@@ -455,7 +458,7 @@ class Node:
     def of(cls, acc):
         try:
             return cls(acc) if acc is not None else None
-        except Exception:  # the object went away while being read
+        except GLib.Error:  # the object went away while being read
             return None
 
     def tree(self, depth=0):

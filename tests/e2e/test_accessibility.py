@@ -4,6 +4,8 @@ heard as they happen, and an explanation read out of its dialog."""
 
 import time
 
+from gi.repository import GLib
+
 from harness import Atspi, HarnessError, Role, WindowTestCase, dialog_contents, main
 
 CR = "\r"
@@ -38,7 +40,6 @@ class ScreenReader(WindowTestCase):
 
     def setUp(self):
         super().setUp()
-        from gi.repository import GLib
         self._context = GLib.MainContext.default()
         self.heard = []
         self._listener = Atspi.EventListener.new(self._note)
@@ -51,7 +52,7 @@ class ScreenReader(WindowTestCase):
     def _note(self, event):
         try:
             self.heard.append((event.source.path, event.source.get_name()))
-        except Exception:  # the object went away
+        except GLib.Error:  # the object went away
             pass
 
     def listen(self, seconds):
