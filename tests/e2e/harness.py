@@ -8,7 +8,10 @@ the run is interrupted. Every wait is bounded.
 
 Controls are told apart by role and name. Roles are compared as Atspi.Role
 values (Role.PUSH_BUTTON), never as role-name texts, which differ between
-releases of the accessibility stack ("push button" became "button").
+releases of the accessibility stack ("push button" became "button"). An
+interface's methods are called through the interface, as in
+Atspi.Text.get_text(accessible, 0, -1): newer libatspi gives Accessible
+methods of the same names that do something else.
 
 The public surface, for the test scripts:
 
