@@ -35,6 +35,8 @@ The public surface, for the test scripts:
   BitBtn1 ... Button1), groups, tabs, advertising, advertising_panel,
   field(), selection(), results(), focus(), page().
 - Focus: what focus() returns when no control of the window has the focus.
+- known_results(): the table of known results that the unit and headless UI
+  tests read too, as {(amount, field): [three results]}.
 - wait_for(what, probe), end(process), dialog_contents(dialog),
   read_as_one_text(text), HarnessError, and the constants Role, Atspi,
   TIMEOUT, MAIN_TITLE, CALCULATION_PAGE, INFORMATION_PAGE, TAB_ROW.
@@ -44,6 +46,7 @@ import argparse
 import ctypes
 import enum
 import os
+import pathlib
 import re
 import select
 import shutil
@@ -597,6 +600,21 @@ class MainWindow:
         if calculation == information:
             return f"unclear (calculation page shown: {calculation}, information: {information})"
         return CALCULATION_PAGE if calculation else INFORMATION_PAGE
+
+
+KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
+FIELD_OF_DIRECTION = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
+
+
+def known_results():
+    """The table of known results shared with the unit and headless UI
+    tests: (amount, field typed into) -> the three results."""
+    known = {}
+    for line in KNOWN_RESULTS_TABLE.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            amount, direction, *results = line.split("\t")
+            known[amount, FIELD_OF_DIRECTION[direction]] = results
+    return known
 
 
 def read_as_one_text(shown):

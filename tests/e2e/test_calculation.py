@@ -1,25 +1,9 @@
 """The calculator in a real X server: start-up, typing, the key filter and
 the tab order, checked by what the window shows."""
 
-import pathlib
+from harness import CALCULATION_PAGE, WindowTestCase, known_results, main
 
-from harness import CALCULATION_PAGE, WindowTestCase, main
-
-
-def read_known_results():
-    """The table of known results shared with the unit and headless UI
-    tests: (amount, field typed into) -> the three results."""
-    path = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
-    fields = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
-    known = {}
-    for line in path.read_text(encoding="utf-8").splitlines():
-        if line and not line.startswith("#"):
-            amount, direction, *results = line.split("\t")
-            known[amount, fields[direction]] = results
-    return known
-
-
-KNOWN_RESULTS = read_known_results()
+KNOWN_RESULTS = known_results()
 
 FULL_MAXIMA = {
     "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],

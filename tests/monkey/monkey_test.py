@@ -11,7 +11,7 @@ import os
 import random
 import time
 
-from harness import CALCULATION_PAGE, HarnessError, WindowTestCase, main
+from harness import CALCULATION_PAGE, HarnessError, WindowTestCase, known_results, main
 
 KEYS = (list("0123456789") + ["comma", "period", "minus", "space", "Tab", "Return", "Escape",
                               "BackSpace", "a", "e", "E", "x", "Z", "adiaeresis"])
@@ -22,11 +22,10 @@ CLIPBOARD_TEXTS = (
     lambda r: "Пфлегегельд 中文 ✓ 😀 " * r.randint(1, 50),
     lambda r: r.choice(["1E4932", "-1" + "0" * 37, "1E-40", "-100", "750.01", "\t12", "12\n34"]),
 )
-# Results the window shows for 375 in each field after the monkey is done.
-KNOWN = {
-    "Edit1": ["200.00 DM", "633.33 DM", "1125.89 DM"],
-    "Edit2": [" 46.88 DM", "956.25 DM", "1992.31 DM"],
-}
+# The amount typed into each field after the monkey is done, and the
+# results the window must show for it.
+KNOWN_AMOUNT = "375"
+KNOWN = {field: shown for (amount, field), shown in known_results().items() if amount == KNOWN_AMOUNT}
 
 _seconds = float(os.environ.get("KERBOLIN_MONKEY_SECONDS", "60"))
 # A fixed seed unless told otherwise, so that a failure in CI repeats;
@@ -90,11 +89,13 @@ class Monkey(WindowTestCase):
         self.assertEqual(len(tab), 1, "one tab for the calculation page")
         self.click(tab[0])
         self.wait_until("the calculation page", CALCULATION_PAGE, lambda s: s.page())
+        self.assertEqual(sorted(KNOWN), ["Edit1", "Edit2"], f"the known results of {KNOWN_AMOUNT}")
         for field, results in KNOWN.items():
             self.click(self.screen().controls[field])
             self.desktop.key("ctrl+a", "BackSpace")
-            self.desktop.type("375")
-            self.wait_until(f"the results of 375 in {field}", results, lambda s: s.results(field))
+            self.desktop.type(KNOWN_AMOUNT)
+            self.wait_until(f"the results of {KNOWN_AMOUNT} in {field}", results,
+                            lambda s: s.results(field))
         self.screenshot("after-monkey.png")
 
 
