@@ -6,13 +6,11 @@ program says so in one German line and ends with status 1.
 With --dpi N the X server runs at N dots per inch without the Xft.dpi
 resource: the window then grows with the X screen's resolution."""
 
-import argparse
 import os
 import shlex
 import subprocess
-import sys
 
-from harness import Desktop, WindowTestCase, main
+from harness import Desktop, Role, WindowTestCase, main
 
 DESIGN_TEXT_HEIGHT = 16
 DESIGN_WINDOW = (197, 103, 508, 459)
@@ -45,18 +43,8 @@ NO_DISPLAYS = [
 ]
 
 
-def own_options():
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--dpi", type=int)
-    options, _ = parser.parse_known_args()
-    if options.dpi is not None:
-        at = sys.argv.index("--dpi")
-        del sys.argv[at:at + 2]  # not an option of the harness
-    return options
-
-
-OPTIONS = own_options()
+def dpi_argument(parser):
+    parser.add_argument("--dpi", type=int, help="the X server's resolution, without Xft.dpi")
 
 
 def mul_div(a, b, c):
@@ -77,10 +65,10 @@ class StartUp(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        if OPTIONS.dpi is None:
+        if cls.options.dpi is None:
             super().setUpClass()
             return
-        WindowTestCase.desktop = Desktop(dpi=OPTIONS.dpi, screen_size="1400x1100x24")
+        WindowTestCase.desktop = Desktop(dpi=cls.options.dpi, screen_size="1400x1100x24")
         # The X server keeps its resolution; no desktop has set Xft.dpi.
         WindowTestCase.desktop.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
 
@@ -89,7 +77,7 @@ class StartUp(WindowTestCase):
         script that execs it, so that it keeps the process id the harness
         looks for."""
         script = os.path.join(self.desktop.tmp, name.replace(" ", "-") + ".sh")
-        command = ["env", *(f"{k}={v}" for k, v in environment.items()), OPTIONS.program, *arguments]
+        command = ["env", *(f"{k}={v}" for k, v in environment.items()), self.options.program, *arguments]
         with open(script, "w") as f:
             f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, command)) + "\n")
         os.chmod(script, 0o755)
@@ -109,9 +97,9 @@ class StartUp(WindowTestCase):
         self.start()
         self.wait_for_focus("Edit1")
         screen = self.screen()
-        labels = {n.description: n for n in screen.root.walk() if n.role == "label"}
+        labels = {n.description: n for n in screen.root.walk() if n.role == Role.LABEL}
         text_height = labels[RESULT_LEVEL_1].height
-        dpi = OPTIONS.dpi or 96
+        dpi = self.options.dpi or 96
         self.assertAlmostEqual(text_height / DESIGN_TEXT_HEIGHT, dpi / 96, delta=0.1 * dpi / 96)
         x, y, width, height = DESIGN_WINDOW
         root = screen.root
@@ -134,10 +122,10 @@ class StartUp(WindowTestCase):
                  if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
         for name, environment in NO_DISPLAYS:
             with self.subTest(name):
-                done = subprocess.run([OPTIONS.program], env=dict(plain, **environment),
+                done = subprocess.run([self.options.program], env=dict(plain, **environment),
                                       stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", NO_DISPLAY))
 
 
 if __name__ == "__main__":
-    main()
+    main(dpi_argument)
