@@ -4,24 +4,17 @@ and leaves the box open. Read back as another program reads it (xclip)."""
 
 import subprocess
 
+import test_dialogs as dialog_texts
 from harness import MAIN_TITLE, WindowTestCase, dialog_contents, main, read_as_one_text
 
-CR = "\r"
-EXPLANATION_375_LEVEL_1 = (
-    "375 DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen "
-    " 50.00 % der möglichen Sachleistungen." + CR + CR
-    + "Daher verbleiben noch 100% - 50.00% =  50.00 % des Pflegegelds. " + CR + CR
-    + " 50.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen   200.00 DM.")
-OVER_LIMIT_800_LEVEL_1 = (
-    "800 DM Sachleistungen überschreiten das erlaubte Maximum von 750 DM in Pflegestufe I."
-    + CR + CR + "Daher ist eine Berechnung des Pflegegeldes nicht möglich.")
 OVERFLOW = "Überlauf bei Gleitkomma-Operation."
 
+# The texts are those the dialog test expects the boxes to show.
 # What is typed into Edit1, the keys that then open the box, and the
 # caption and text (line breaks undone) that the clipboard must hold.
 BOXES = [
-    ("375", ("Tab", "space"), "Information", EXPLANATION_375_LEVEL_1),
-    ("800", ("Tab", "Return"), "Warnung", OVER_LIMIT_800_LEVEL_1),
+    ("375", ("Tab", "space"), "Information", dialog_texts.EXPLANATION_375_LEVEL_1),
+    ("800", ("Tab", "Return"), "Warnung", dialog_texts.OVER_LIMIT_800_LEVEL_1),
     ("9" * 39, (), MAIN_TITLE, OVERFLOW),
 ]
 

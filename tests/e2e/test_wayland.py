@@ -5,52 +5,23 @@ window of its designed size, unless the user chose the platform; where only
 Wayland is there it opens as a Wayland window. Nothing reaches stderr.
 Screenshots of each case are saved for a look."""
 
-import argparse
 import glob
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
-TIMEOUT = 20.0
+from harness import MAIN_TITLE, TIMEOUT, WindowTestCase, end, main, wait_for
+
 SOCKET = "kerbolin-wayland"
-TITLE = "Kerbolin 1.1"
 DESIGN_SIZE = (508, 459)
 # The window's background in the program's own palette, which Qt's
 # client-side frame on Wayland also takes.
 WINDOW_COLOUR = "rgb(212,208,200)"
 # Qt's client-side frame: a title bar and a thin border around the window.
 WAYLAND_FRAME = (6, 33)
-
-OPTIONS = None
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.05)
-
-
-def end(process):
-    """Ends a process we started and its whole group."""
-    if process.poll() is None:
-        try:
-            os.killpg(process.pid, signal.SIGTERM)
-            process.wait(5)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            pass
-    if process.poll() is None:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait(5)
 
 
 class Compositor:
@@ -103,8 +74,9 @@ class Compositor:
         subprocess.run(["weston-screenshooter"], cwd=self.tmp, env=self.env, check=True, timeout=TIMEOUT,
                        stdin=subprocess.DEVNULL, capture_output=True)
         shot, = glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png"))
-        os.makedirs(OPTIONS.screenshots, exist_ok=True)
-        return shutil.copy(shot, os.path.join(OPTIONS.screenshots, name))
+        screenshots = WindowTestCase.options.screenshots
+        os.makedirs(screenshots, exist_ok=True)
+        return shutil.copy(shot, os.path.join(screenshots, name))
 
     def close(self):
         end(self.process)
@@ -122,7 +94,7 @@ def x11_windows(env):
     """Sizes of the shown X11 windows titled like the program's."""
     if "DISPLAY" not in env:
         return []
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(TITLE)}$"],
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(MAIN_TITLE)}$"],
                            env=env, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
     sizes = []
     for window in found:
@@ -153,7 +125,7 @@ class WaylandDesktops(unittest.TestCase):
                 try:
                     log_path = os.path.join(tmp, "program.log")
                     with open(log_path, "wb") as log:
-                        program = subprocess.Popen([OPTIONS.program], env=dict(compositor.env, **chosen),
+                        program = subprocess.Popen([WindowTestCase.options.program], env=dict(compositor.env, **chosen),
                                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                                    start_new_session=True)
 
@@ -179,16 +151,6 @@ class WaylandDesktops(unittest.TestCase):
                     compositor.close()
                     shutil.rmtree(tmp, ignore_errors=True)
 
-
-def main():
-    global OPTIONS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--screenshots", required=True)
-    OPTIONS, rest = parser.parse_known_args()
-    OPTIONS.program = os.path.abspath(OPTIONS.program)
-    signal.signal(signal.SIGTERM, signal.default_int_handler)
-    unittest.main(argv=[__file__, *rest], verbosity=2)
 
 
 if __name__ == "__main__":
