@@ -70,7 +70,9 @@ struct Floor {
         char buffer[64];
         std::size_t sum = 0;
         for (std::size_t n = 0, i = start % results.size(); n < count; ++n, i = (i + 1) % results.size())
-            sum += std::string(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%6.2Lf", results[i]))).size();
+            sum += std::string(buffer,
+                               static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%6.2Lf", results[i])))
+                       .size();
         return sum;
     }
 
@@ -135,8 +137,8 @@ void printRows(const Floor& floor) {
                   x ? "<=0.46" : "-");
     }
     if (!x87) return;
-    printPair("formatFixed(v, 6, 2) mpfr", "formatFixed x87", mpfr.formatResults, x87->formatResults, 50000, 31, "ns", 1,
-              "-");
+    printPair("formatFixed(v, 6, 2) mpfr", "formatFixed x87", mpfr.formatResults, x87->formatResults, 50000, 31, "ns",
+              1, "-");
     printPair("parseAmount mpfr", "parseAmount x87", mpfr.parseAmounts, x87->parseAmounts, 50000, 31, "ns", 1, "-");
     printPair("resultTexts mpfr", "resultTexts x87", mpfr.resultTexts, x87->resultTexts, 20000, 31, "ns", 1, "<=3.00");
     auto sweepOf = [](const CoreBackend* b) { return [b](std::size_t, std::size_t) { return b->sweep(); }; };

@@ -42,8 +42,10 @@ bool labelsAgree(const TForm1& form) {
 // Microseconds from the key press to its return.
 double timedKeyPress(QWidget* receiver, char key) {
     const auto start = std::chrono::steady_clock::now();
-    if (key == '\b') QTest::keyPress(receiver, Qt::Key_Backspace);
-    else QTest::keyPress(receiver, key);
+    if (key == '\b')
+        QTest::keyPress(receiver, Qt::Key_Backspace);
+    else
+        QTest::keyPress(receiver, key);
     const auto end = std::chrono::steady_clock::now();
     QTest::keyRelease(receiver, key == '\b' ? Qt::Key_Backspace : Qt::Key(key));
     return std::chrono::duration<double, std::micro>(end - start).count();

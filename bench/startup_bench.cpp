@@ -103,8 +103,8 @@ public:
                 const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
                 if (trace)
                     std::fprintf(stderr, "%8.1f ms damage %s %dx%d+%d+%d\n", (now() - start) * 1000,
-                                 damage.drawable == mapped ? "window" : "other", damage.area.width,
-                                 damage.area.height, damage.area.x, damage.area.y);
+                                 damage.drawable == mapped ? "window" : "other", damage.area.width, damage.area.height,
+                                 damage.area.x, damage.area.y);
                 if (mapped && damage.drawable == mapped) {
                     lastPaint = now();
                     if (run.firstPaint == 0) run.firstPaint = lastPaint - start;
@@ -174,10 +174,14 @@ int main(int argc, char** argv) {
     bool trace = false;
     std::vector<const char*> programs;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0) trace = true;
-        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--sets") == 0 && i + 1 < argc) sets = std::max(1, std::atoi(argv[++i]));
-        else programs.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--trace") == 0)
+            trace = true;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--sets") == 0 && i + 1 < argc)
+            sets = std::max(1, std::atoi(argv[++i]));
+        else
+            programs.push_back(argv[i]);
     }
     if (programs.size() != 2) {
         std::fprintf(stderr, "usage: startup_bench [--runs N] [--sets K] [--trace] program floor\n");
@@ -209,7 +213,8 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("  median of the sets:");
-    for (std::size_t k = 0; k < std::size(figures); ++k) std::printf("  %s %.3f", figures[k].name, median(setRatios[k]));
+    for (std::size_t k = 0; k < std::size(figures); ++k)
+        std::printf("  %s %.3f", figures[k].name, median(setRatios[k]));
     std::printf("\n");
     for (const Figure& f : figures) {
         std::vector<double> a, b, ratios;

@@ -15,30 +15,36 @@ namespace {
 // The pieces in which the two explanations differ. Both texts are built by
 // the same assembly below; only these words change with the direction.
 struct Wording {
-    std::string_view overLimitAmount;      // after the amount in the warning
+    std::string_view overLimitAmount;        // after the amount in the warning
     std::string_view calculationImpossible;  // last sentence of the warning
-    std::string_view amount;               // after the amount in the information
-    std::string_view shareOfLimit;         // after p
-    std::string_view shareRemaining;       // after r, second paragraph
-    std::string_view remainingOther;       // after r, third paragraph
+    std::string_view amount;                 // after the amount in the information
+    std::string_view shareOfLimit;           // after p
+    std::string_view shareRemaining;         // after r, second paragraph
+    std::string_view remainingOther;         // after r, third paragraph
 };
 
 // Windows-1252. The literals are split after each hex escape because an
 // escape swallows every hex digit that follows it ("\xFCb" is one escape).
 constexpr Wording careAllowanceWording{
-    " DM Sachleistungen \xFC" "berschreiten das erlaubte Maximum von ",
-    "Daher ist eine Berechnung des Pflegegeldes nicht m\xF6" "glich.",
+    " DM Sachleistungen \xFC"
+    "berschreiten das erlaubte Maximum von ",
+    "Daher ist eine Berechnung des Pflegegeldes nicht m\xF6"
+    "glich.",
     " DM Sachleistungen (von maximal ",
-    " % der m\xF6" "glichen Sachleistungen.",
+    " % der m\xF6"
+    "glichen Sachleistungen.",
     " % des Pflegegelds. ",
     " % Pflegegeld (vom maximal ",
 };
 
 constexpr Wording inKindWording{
-    " DM Pflegegeld \xFC" "berschreiten das erlaubte Maximum von ",
-    "Daher ist eine Berechnung der Sachleistungen nicht m\xF6" "glich.",
+    " DM Pflegegeld \xFC"
+    "berschreiten das erlaubte Maximum von ",
+    "Daher ist eine Berechnung der Sachleistungen nicht m\xF6"
+    "glich.",
     " DM Pflegegeld (von maximal ",
-    " % des m\xF6" "glichen Pflegegeldes.",
+    " % des m\xF6"
+    "glichen Pflegegeldes.",
     " % der Sachleistungen. ",
     " % Sachleistungen (vom max. ",
 };

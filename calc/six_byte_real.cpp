@@ -14,7 +14,9 @@ constexpr int droppedBits = 64 - (fractionBits + 1);
 }  // namespace
 
 FloatingPointOverflow::FloatingPointOverflow()
-    : std::runtime_error("\xDC" "berlauf bei Gleitkomma-Operation") {}
+    : std::runtime_error(
+          "\xDC"
+          "berlauf bei Gleitkomma-Operation") {}
 
 SixByteReal toSixByteReal(Extended v) {
     if (isNaN(v) || isInfinite(v)) throw FloatingPointOverflow();

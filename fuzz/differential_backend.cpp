@@ -109,7 +109,9 @@ std::optional<Value> throughSixByteReal(const Bits& a) {
     }
 }
 
-std::string format(const Bits& a, int width, int decimals) { return kerbolin::formatFixed(valueOf(a), width, decimals, " DM"); }
+std::string format(const Bits& a, int width, int decimals) {
+    return kerbolin::formatFixed(valueOf(a), width, decimals, " DM");
+}
 
 std::optional<Value> scan(std::string_view text) {
     const auto v = kerbolin::scanAmount(text);
@@ -132,7 +134,8 @@ std::array<Shown, 3> resultTexts(bool allowanceToInKind, std::string_view text) 
 
 Shown explanation(bool allowanceToInKind, std::string_view text, int level) {
     try {
-        return {false, kerbolin::explanation(directionOf(allowanceToInKind), text, kerbolin::careLevels.at(level)).text};
+        return {false,
+                kerbolin::explanation(directionOf(allowanceToInKind), text, kerbolin::careLevels.at(level)).text};
     } catch (const kerbolin::FloatingPointOverflow&) {
         return {true, {}};
     }
@@ -140,6 +143,7 @@ Shown explanation(bool allowanceToInKind, std::string_view text, int level) {
 
 }  // namespace
 
-extern const Backend DIFFERENTIAL_BACKEND{operate, compare, toInteger, throughSixByteReal, format, scan, resultTexts, explanation};
+extern const Backend DIFFERENTIAL_BACKEND{operate, compare, toInteger,   throughSixByteReal,
+                                          format,  scan,    resultTexts, explanation};
 
 }  // namespace differential

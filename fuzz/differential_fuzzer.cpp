@@ -29,7 +29,8 @@ void steerExponent(Bits& bits, int selector, const Bits& other) {
     const int otherExponent = other[8] | (other[9] & 0x7F) << 8;
     const int offset = bits[0] & 0x3F;  // some low bits of the significand as a small offset
     switch (selector & 7) {
-    case 0: case 1: break;  // as given
+    case 0:
+    case 1: break;  // as given
     case 2: exponent = 0; break;
     case 3: exponent = 0x7FFF; break;
     case 4: exponent = 1 + offset; break;
@@ -63,7 +64,8 @@ void compareTexts(std::uint8_t selector, std::string_view text) {
     require(x87Backend.resultTexts(allowanceToInKind, text) == mpfrBackend.resultTexts(allowanceToInKind, text),
             "result texts agree");
     const int level = (selector >> 1) % 3;
-    require(x87Backend.explanation(allowanceToInKind, text, level) == mpfrBackend.explanation(allowanceToInKind, text, level),
+    require(x87Backend.explanation(allowanceToInKind, text, level) ==
+                mpfrBackend.explanation(allowanceToInKind, text, level),
             "explanations agree");
 }
 

@@ -17,7 +17,9 @@ using kerbolin::fuzz::require;
 
 namespace {
 
-const std::string_view notPossible = "nicht m\xF6" "glich";
+const std::string_view notPossible =
+    "nicht m\xF6"
+    "glich";
 
 std::size_t count(std::string_view text, std::string_view piece) {
     std::size_t n = 0;

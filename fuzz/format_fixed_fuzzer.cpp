@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (shownDecimals == 0) {
         require(point == std::string_view::npos, "no point without decimals");
     } else {
-        require(point != std::string_view::npos && unsignedPart.size() - point - 1 == static_cast<std::size_t>(shownDecimals),
+        require(point != std::string_view::npos &&
+                    unsignedPart.size() - point - 1 == static_cast<std::size_t>(shownDecimals),
                 "as many decimals as asked for, at most 18");
     }
     // Half up on the expansion: within half a unit of the last decimal, plus

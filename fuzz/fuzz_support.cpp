@@ -19,8 +19,10 @@ mpq_class exactValue(Extended v) {
     mpz_import(significand.get_mpz_t(), 1, 1, sizeof parts.significand, 0, 0, &parts.significand);
     mpq_class value(significand);
     const int shift = parts.exponent - 63;
-    if (shift >= 0) mpq_mul_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<mp_bitcnt_t>(shift));
-    else mpq_div_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<mp_bitcnt_t>(-shift));
+    if (shift >= 0)
+        mpq_mul_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<mp_bitcnt_t>(shift));
+    else
+        mpq_div_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<mp_bitcnt_t>(-shift));
     return parts.negative ? mpq_class(-value) : value;
 }
 
@@ -42,8 +44,10 @@ std::optional<mpq_class> valueOfFixed(std::string_view s) {
     const std::string_view whole = s.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
     if (whole.empty() || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
-    for (char c : whole) if (!isDigit(c)) return std::nullopt;
-    for (char c : fraction) if (!isDigit(c)) return std::nullopt;
+    for (char c : whole)
+        if (!isDigit(c)) return std::nullopt;
+    for (char c : fraction)
+        if (!isDigit(c)) return std::nullopt;
     mpq_class value(mpz_class(std::string(whole) + std::string(fraction), 10), 1);
     value /= powerOfTen(static_cast<int>(fraction.size()));
     return negative ? mpq_class(-value) : value;
@@ -51,13 +55,14 @@ std::optional<mpq_class> valueOfFixed(std::string_view s) {
 
 // " d.ddddddddddddddddddE+kkkk" or with "-" in front, 26 characters.
 std::optional<mpq_class> valueOfExponentForm(std::string_view s) {
-    if (s.size() != 26 || (s[0] != ' ' && s[0] != '-') || s[2] != '.' || s[20] != 'E' ||
-        (s[21] != '+' && s[21] != '-'))
+    if (s.size() != 26 || (s[0] != ' ' && s[0] != '-') || s[2] != '.' || s[20] != 'E' || (s[21] != '+' && s[21] != '-'))
         return std::nullopt;
     std::string digits(1, s[1]);
     digits += s.substr(3, 17);
-    for (char c : digits) if (!isDigit(c)) return std::nullopt;
-    for (char c : s.substr(22)) if (!isDigit(c)) return std::nullopt;
+    for (char c : digits)
+        if (!isDigit(c)) return std::nullopt;
+    for (char c : s.substr(22))
+        if (!isDigit(c)) return std::nullopt;
     if (digits[0] == '0') return std::nullopt;
     const int k = std::stoi(std::string(s.substr(22))) * (s[21] == '-' ? -1 : 1);
     mpq_class value = mpq_class(mpz_class(digits, 10)) * powerOfTen(k - 17);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "input_rules.h"
 #include "fuzz_support.h"
+#include "input_rules.h"
 
 using namespace kerbolin;
 using kerbolin::fuzz::require;
@@ -46,10 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char typed : input) {
         const char passed = filterKey(typed);
         const auto code = static_cast<unsigned char>(typed);
-        if (typed == ',') require(passed == '.', "a comma becomes a point");
-        else if (code < 32) require(passed == typed, "control characters pass unchanged");
-        else if (std::string_view("1234567890.").find(typed) != std::string_view::npos) require(passed == typed, "digits and the point pass");
-        else require(passed == '\0', "everything else is swallowed");
+        if (typed == ',')
+            require(passed == '.', "a comma becomes a point");
+        else if (code < 32)
+            require(passed == typed, "control characters pass unchanged");
+        else if (std::string_view("1234567890.").find(typed) != std::string_view::npos)
+            require(passed == typed, "digits and the point pass");
+        else
+            require(passed == '\0', "everything else is swallowed");
 
         if (passed == backspace) {
             if (!field.empty()) field.pop_back();
@@ -57,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             field += passed;
         }
         applyTwoDecimalsRule(field);
-        require(field.find_first_not_of("0123456789.") == std::string::npos, "a typed field holds digits and points only");
+        require(field.find_first_not_of("0123456789.") == std::string::npos,
+                "a typed field holds digits and points only");
     }
 
     // The input pasted whole: no key filter, only the two-decimals rule.

@@ -52,11 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const mpq_class limit = limitOf(direction, level);
         if (x > limit) {
-            require(shown == "nicht m\xF6" "glich", "over the limit shows nicht m\xF6glich");
+            require(shown ==
+                        "nicht m\xF6"
+                        "glich",
+                    "over the limit shows nicht m\xF6glich");
             continue;
         }
         require(shown.size() >= 9 && shown.ends_with(" DM"), "an amount of at least six characters, then \" DM\"");
-        const std::optional<mpq_class> value = fuzz::valueOfFormatted(std::string_view(shown).substr(0, shown.size() - 3));
+        const std::optional<mpq_class> value =
+            fuzz::valueOfFormatted(std::string_view(shown).substr(0, shown.size() - 3));
         require(value.has_value(), "the amount is a formatted number");
 
         // The exact remainder (1 − x / L) × M; three extended roundings and

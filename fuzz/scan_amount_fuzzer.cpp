@@ -2,8 +2,8 @@
 // either counts as a number, rounded to 40 bits, or as 0, or raises the
 // overflow error; formatting the amount and reading it back gives it again.
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -24,7 +24,10 @@ std::optional<SixByteReal> parseOrOverflow(std::string_view text) {
     try {
         return parseAmount(text);
     } catch (const FloatingPointOverflow& e) {
-        require(std::string_view(e.what()) == "\xDC" "berlauf bei Gleitkomma-Operation", "the overflow message");
+        require(std::string_view(e.what()) ==
+                    "\xDC"
+                    "berlauf bei Gleitkomma-Operation",
+                "the overflow message");
         return std::nullopt;
     }
 }

@@ -10,8 +10,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: scale_icon SOURCE SIZE OUTPUT.png\n");
         return 2;
@@ -27,16 +26,15 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (source.width() != source.height() || !sizeOk || size <= 0 || size % source.width() != 0) {
-        std::fprintf(stderr, "scale_icon: %s is %dx%d; %s is not a whole multiple of it\n", argv[1],
-                     source.width(), source.height(), argv[2]);
+        std::fprintf(stderr, "scale_icon: %s is %dx%d; %s is not a whole multiple of it\n", argv[1], source.width(),
+                     source.height(), argv[2]);
         return 1;
     }
 
     const int factor = size / source.width();
     QImage scaled(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
-            scaled.setPixel(x, y, source.pixel(x / factor, y / factor));
+        for (int x = 0; x < size; ++x) scaled.setPixel(x, y, source.pixel(x / factor, y / factor));
     }
     if (!scaled.save(outputPath, "PNG")) {
         std::fprintf(stderr, "scale_icon: cannot write %s\n", argv[3]);

@@ -60,9 +60,7 @@ void Label::fitToCaption() {
     setGeometry(left, old.y(), width, wordWrap() ? old.height() : metrics.height());
 }
 
-void Label::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
+void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     if (isClickRelease(this, event)) emit clicked();
@@ -82,10 +80,8 @@ void Edit::focusInEvent(QFocusEvent* event) {
     switch (event->reason()) {
     case Qt::MouseFocusReason:
     case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break;
-    default:
-        selectAll();
+    case Qt::PopupFocusReason: break;
+    default: selectAll();
     }
 }
 
@@ -96,9 +92,7 @@ Panel::Panel(QWidget* parent, bool lowered) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
-void Panel::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
+void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
     if (isClickRelease(this, event)) emit clicked();

@@ -14,7 +14,7 @@ struct Substitute {
     DesignFont font;
     int designHeight;  // the layout's height, pixels without internal leading
     const char* family;
-    int pixelSize;     // the substitute's pixel size at that height
+    int pixelSize;  // the substitute's pixel size at that height
     bool bold;
 };
 

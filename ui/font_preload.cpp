@@ -37,7 +37,8 @@ std::vector<std::string> sansSerifFamilies(FcConfig* config) {
         FcChar8* family;
         for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
             std::string name(reinterpret_cast<const char*>(family));
-            if (std::find(families.begin(), families.end(), name) == families.end()) families.push_back(std::move(name));
+            if (std::find(families.begin(), families.end(), name) == families.end())
+                families.push_back(std::move(name));
         }
         FcPatternDestroy(pattern);
     }
@@ -72,9 +73,9 @@ FcConfig* configurationFor(std::span<const std::string_view> families) {
     for (const std::string& family : accepted)
         selection += "<pattern><patelt name=\"family\"><string>" + xmlEscaped(family) + "</string></patelt></pattern>";
     selection += "</acceptfont><rejectfont><pattern/></rejectfont></selectfont></fontconfig>";
-    const bool built = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(selection.c_str()),
-                                                      FcTrue) &&
-                       FcConfigBuildFonts(config);
+    const bool built =
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(selection.c_str()), FcTrue) &&
+        FcConfigBuildFonts(config);
     if (!built || !std::all_of(families.begin(), families.end(),
                                [config](std::string_view family) { return isInstalled(config, family); })) {
         FcConfigDestroy(config);

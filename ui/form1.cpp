@@ -89,10 +89,8 @@ QWidget* createControl(const ControlRow& row, QWidget* parent, const FormPropert
     case ControlClass::TabbedNotebook:
         return new TabbedNotebook(parent, scale.scale(form.tabWidth), form.tabPadding, form.pageMargin,
                                   designFont(DesignFont::MsSansSerif, scale));
-    case ControlClass::TabPage:
-        return static_cast<TabbedNotebook*>(parent)->addPage(text);
-    case ControlClass::GroupBox:
-        return new QGroupBox(text, parent);
+    case ControlClass::TabPage: return static_cast<TabbedNotebook*>(parent)->addPage(text);
+    case ControlClass::GroupBox: return new QGroupBox(text, parent);
     case ControlClass::Label: {
         auto* label = new Label(parent);
         label->setText(text);
@@ -115,8 +113,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent, const FormPropert
         button->setAutoDefault(true);
         return button;
     }
-    case ControlClass::Panel:
-        return new Panel(parent, row.bevel == Bevel::Lowered);
+    case ControlClass::Panel: return new Panel(parent, row.bevel == Bevel::Lowered);
     }
     Q_UNREACHABLE();
     return nullptr;

@@ -24,9 +24,7 @@ bool typesCharacter(const QKeyEvent* event) {
 
 // A control that the arrow keys can reach: any control of the window that
 // is not a label, shown and enabled.
-bool reachableByArrows(const QWidget* w) {
-    return !qobject_cast<const QLabel*>(w) && w->isVisible() && w->isEnabled();
-}
+bool reachableByArrows(const QWidget* w) { return !qobject_cast<const QLabel*>(w) && w->isVisible() && w->isEnabled(); }
 
 }  // namespace
 

@@ -27,9 +27,7 @@ HintManager::HintManager(QWidget* window, const QFont& boxFont)
     qApp->installEventFilter(this);
 }
 
-HintManager::~HintManager() {
-    delete box_;
-}
+HintManager::~HintManager() { delete box_; }
 
 void HintManager::setHint(QWidget* control, const QString& hint, bool showHint) {
     settings_[control] = {hint, showHint};
@@ -87,8 +85,7 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
         if (watched == window_) hide();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -127,8 +124,9 @@ void HintManager::show() {
     // when the box is first needed: a style sheet costs start-up time and
     // memory, and the box is not seen before.
     if (box_->styleSheet().isEmpty())
-        box_->setStyleSheet(QStringLiteral(
-            "QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; padding: 1px 2px; }"));
+        box_->setStyleSheet(
+            QStringLiteral("QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; "
+                           "padding: 1px 2px; }"));
     box_->setText(hint);
     box_->adjustSize();
     QPoint position = control->mapToGlobal(QPoint(0, control->height() + gapBelowControl));

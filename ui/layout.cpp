@@ -17,8 +17,7 @@ using enum ControlClass;
 using enum DesignFont;
 using enum TextAlignment;
 
-constexpr std::string_view pflegegeldButtonHint =
-    "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
+constexpr std::string_view pflegegeldButtonHint = "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
 constexpr std::string_view sachleistungButtonHint =
     "Erklärt ausführlich die Berechnung der linksstehenden Sachleistungen";
 
@@ -33,10 +32,10 @@ bool bindField(TForm1& form, QWidget* control) {
 #define FIELD(name, ...) ControlRow{#name, __VA_ARGS__}.boundTo(&bindField<&TForm1::name>)
 
 // The texts that end in the maker's details are put together once.
-const std::string advertisingText =
-    std::string("Tolle Verwaltungs- und Abrechnungsprogramme für Sozialstationen, "
-                "Betreuungsvereine und Rettungsdienste gibt es bei Quellmark") +
-    " Telefon + Fax: " + std::string(makerPhone);
+const std::string advertisingText = std::string(
+                                        "Tolle Verwaltungs- und Abrechnungsprogramme für Sozialstationen, "
+                                        "Betreuungsvereine und Rettungsdienste gibt es bei Quellmark") +
+                                    " Telefon + Fax: " + std::string(makerPhone);
 const std::string contactPhoneText = "Tel. + Fax: " + std::string(makerPhone);
 
 const std::array rows{
@@ -45,8 +44,8 @@ const std::array rows{
     ControlRow{"", TabPage, "TabbedNotebook1", 5, 26, 479, 410, informationPageCaption},
 
     // Benefits in kind to care allowance.
-    FIELD(GroupBox1, GroupBox, calculationPageCaption, 24, 16, 433, 113,
-          "Umrechnung Sachleistungen -> Pflegegeld ").withTabOrder(0),
+    FIELD(GroupBox1, GroupBox, calculationPageCaption, 24, 16, 433, 113, "Umrechnung Sachleistungen -> Pflegegeld ")
+        .withTabOrder(0),
     FIELD(Label1, Label, "GroupBox1", 96, 40, 22, 16, "DM"),
     FIELD(Label2, Label, "GroupBox1", 128, 40, 105, 16, "-> Pflegestufe 1:"),
     FIELD(Label3, Label, "GroupBox1", 128, 64, 105, 16, "-> Pflegestufe 2:"),
@@ -73,24 +72,30 @@ const std::array rows{
                         "Betrag der benötigten Sachleistungen in DM; daneben steht das verbleibende "
                         "Pflegegeld der Pflegestufen 1 bis 3"),
     FIELD(BitBtn1, BitBtn, "GroupBox1", 344, 32, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(1)
+        .withFont(TimesNewRoman)
+        .withHint(pflegegeldButtonHint)
+        .withTabOrder(1)
         .withAccessible("Erklärung Pflegestufe 1: Sachleistungen in Pflegegeld",
                         "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 1 bei den eingegebenen "
                         "Sachleistungen übrig bleibt"),
     FIELD(BitBtn2, BitBtn, "GroupBox1", 344, 56, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(2)
+        .withFont(TimesNewRoman)
+        .withHint(pflegegeldButtonHint)
+        .withTabOrder(2)
         .withAccessible("Erklärung Pflegestufe 2: Sachleistungen in Pflegegeld",
                         "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 2 bei den eingegebenen "
                         "Sachleistungen übrig bleibt"),
     FIELD(BitBtn3, BitBtn, "GroupBox1", 344, 80, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(pflegegeldButtonHint).withTabOrder(3)
+        .withFont(TimesNewRoman)
+        .withHint(pflegegeldButtonHint)
+        .withTabOrder(3)
         .withAccessible("Erklärung Pflegestufe 3: Sachleistungen in Pflegegeld",
                         "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe 3 bei den eingegebenen "
                         "Sachleistungen übrig bleibt"),
 
     // Care allowance to benefits in kind.
-    FIELD(GroupBox2, GroupBox, calculationPageCaption, 24, 144, 433, 113,
-          "Umrechnung Pflegegeld -> Sachleistungen ").withTabOrder(1),
+    FIELD(GroupBox2, GroupBox, calculationPageCaption, 24, 144, 433, 113, "Umrechnung Pflegegeld -> Sachleistungen ")
+        .withTabOrder(1),
     FIELD(Label8, Label, "GroupBox2", 96, 32, 22, 16, "DM"),
     FIELD(Label9, Label, "GroupBox2", 128, 32, 105, 16, "-> Pflegestufe 1:"),
     FIELD(Label10, Label, "GroupBox2", 128, 56, 105, 16, "-> Pflegestufe 2:"),
@@ -114,30 +119,36 @@ const std::array rows{
                         "Betrag des gewünschten Pflegegeldes in DM; daneben stehen die verbleibenden "
                         "Sachleistungen der Pflegestufen 1 bis 3"),
     FIELD(BitBtn4, BitBtn, "GroupBox2", 344, 24, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(1)
+        .withFont(TimesNewRoman)
+        .withHint(sachleistungButtonHint)
+        .withTabOrder(1)
         .withAccessible("Erklärung Pflegestufe 1: Pflegegeld in Sachleistungen",
                         "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 1 beim eingegebenen "
                         "Pflegegeld übrig bleiben"),
     FIELD(BitBtn5, BitBtn, "GroupBox2", 344, 48, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(2)
+        .withFont(TimesNewRoman)
+        .withHint(sachleistungButtonHint)
+        .withTabOrder(2)
         .withAccessible("Erklärung Pflegestufe 2: Pflegegeld in Sachleistungen",
                         "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 2 beim eingegebenen "
                         "Pflegegeld übrig bleiben"),
     FIELD(BitBtn6, BitBtn, "GroupBox2", 344, 72, 73, 25, "Erklärung ...")
-        .withFont(TimesNewRoman).withHint(sachleistungButtonHint).withTabOrder(3)
+        .withFont(TimesNewRoman)
+        .withHint(sachleistungButtonHint)
+        .withTabOrder(3)
         .withAccessible("Erklärung Pflegestufe 3: Pflegegeld in Sachleistungen",
                         "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe 3 beim eingegebenen "
                         "Pflegegeld übrig bleiben"),
 
     // The advertising panel.
     FIELD(Panel1, Panel, calculationPageCaption, 24, 280, 433, 113, "")
-        .withBevel(Bevel::Lowered).withHint("Klick' mich !").withTabOrder(2),
-    FIELD(Label15, Label, "Panel1", 1, 17, 424, 80, advertisingText)
-        .withFont(ArialBold).aligned(Center).wrapped(),
+        .withBevel(Bevel::Lowered)
+        .withHint("Klick' mich !")
+        .withTabOrder(2),
+    FIELD(Label15, Label, "Panel1", 1, 17, 424, 80, advertisingText).withFont(ArialBold).aligned(Center).wrapped(),
 
     // The information page.
-    FIELD(Label16, Label, informationPageCaption, 8, 16, 229, 16,
-          "Wenn Sie Interesse an Software für"),
+    FIELD(Label16, Label, informationPageCaption, 8, 16, 229, 16, "Wenn Sie Interesse an Software für"),
     FIELD(Label17, Label, informationPageCaption, 48, 40, 132, 16, "- Betreuungsvereine"),
     FIELD(Label18, Label, informationPageCaption, 48, 88, 114, 16, "- Rettungsdienste"),
     FIELD(Label19, Label, informationPageCaption, 48, 104, 142, 16, "- Sozialstationen oder"),
@@ -150,8 +161,7 @@ const std::array rows{
           "Auf Wunsch können Module bei Ihnen vor Ort vorgeführt oder zur"),
     FIELD(Label25, Label, informationPageCaption, 16, 208, 411, 16,
           "Probe installiert werden. Natürlich kostenlos und unverbindlich."),
-    FIELD(Panel2, Panel, informationPageCaption, 168, 272, 297, 121, "")
-        .withBevel(Bevel::Raised).withTabOrder(0),
+    FIELD(Panel2, Panel, informationPageCaption, 168, 272, 297, 121, "").withBevel(Bevel::Raised).withTabOrder(0),
     FIELD(Button1, Button, informationPageCaption, 32, 328, 113, 49, "Zurück")
         .withTabOrder(1)
         .withAccessible("Zurück", "Zurück zur Seite DM-Berechnung"),

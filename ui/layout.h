@@ -32,15 +32,15 @@ inline constexpr int noTabOrder = -1;
 using FieldBinding = bool (*)(TForm1& form, QWidget* control);
 
 struct ControlRow {
-    std::string_view name;    // object name, and field name where bound; for a page, empty
+    std::string_view name;  // object name, and field name where bound; for a page, empty
     ControlClass kind;
-    std::string_view parent;  // a control's name, a page's caption, or "Form1"
+    std::string_view parent;       // a control's name, a page's caption, or "Form1"
     int left, top, width, height;  // width 0: as wide as its text; pages are
                                    // placed by their notebook
-    std::string_view text;    // caption or text, UTF-8
+    std::string_view text;         // caption or text, UTF-8
     DesignFont font = DesignFont::Parent;
     std::string_view hint = {};
-    bool showHint = false;    // false: taken from the parent
+    bool showHint = false;  // false: taken from the parent
     int tabOrder = noTabOrder;
     TextAlignment alignment = TextAlignment::Left;
     bool wordWrap = false;
@@ -54,19 +54,51 @@ struct ControlRow {
     FieldBinding bindField = nullptr;
 
     // The columns that only some rows set.
-    constexpr ControlRow withFont(DesignFont f) const { auto r = *this; r.font = f; return r; }
-    constexpr ControlRow withHint(std::string_view h) const { auto r = *this; r.hint = h; r.showHint = true; return r; }
-    constexpr ControlRow withTabOrder(int order) const { auto r = *this; r.tabOrder = order; return r; }
-    constexpr ControlRow aligned(TextAlignment a) const { auto r = *this; r.alignment = a; return r; }
-    constexpr ControlRow wrapped() const { auto r = *this; r.wordWrap = true; return r; }
-    constexpr ControlRow withBevel(Bevel b) const { auto r = *this; r.bevel = b; return r; }
+    constexpr ControlRow withFont(DesignFont f) const {
+        auto r = *this;
+        r.font = f;
+        return r;
+    }
+    constexpr ControlRow withHint(std::string_view h) const {
+        auto r = *this;
+        r.hint = h;
+        r.showHint = true;
+        return r;
+    }
+    constexpr ControlRow withTabOrder(int order) const {
+        auto r = *this;
+        r.tabOrder = order;
+        return r;
+    }
+    constexpr ControlRow aligned(TextAlignment a) const {
+        auto r = *this;
+        r.alignment = a;
+        return r;
+    }
+    constexpr ControlRow wrapped() const {
+        auto r = *this;
+        r.wordWrap = true;
+        return r;
+    }
+    constexpr ControlRow withBevel(Bevel b) const {
+        auto r = *this;
+        r.bevel = b;
+        return r;
+    }
     constexpr ControlRow withAccessible(std::string_view name, std::string_view description) const {
-        auto r = *this; r.accessibleName = name; r.accessibleDescription = description; return r;
+        auto r = *this;
+        r.accessibleName = name;
+        r.accessibleDescription = description;
+        return r;
     }
     constexpr ControlRow withAccessibleDescription(std::string_view description) const {
         return withAccessible({}, description);
     }
-    constexpr ControlRow boundTo(FieldBinding binding) const { auto r = *this; r.bindField = binding; return r; }
+    constexpr ControlRow boundTo(FieldBinding binding) const {
+        auto r = *this;
+        r.bindField = binding;
+        return r;
+    }
 
     // What the rows of its children give as their parent.
     constexpr std::string_view key() const { return name.empty() ? text : name; }
@@ -78,12 +110,12 @@ struct FormProperties {
     int left, top;                  // outer top-left corner on the screen
     int clientWidth, clientHeight;  // at the design scale
     int designPixelsPerInch;
-    int designTextHeight;           // text height of "0" in the window font
-    int tabWidth;                   // each notebook tab, at the design scale; a tab
-                                    // is as high as its caption's text plus tabPadding
+    int designTextHeight;  // text height of "0" in the window font
+    int tabWidth;          // each notebook tab, at the design scale; a tab
+                           // is as high as its caption's text plus tabPadding
     int tabPadding;
-    int pageMargin;                 // between the notebook's edges and its pages
-    int initialPageIndex;           // the page selected once the window is built
+    int pageMargin;        // between the notebook's edges and its pages
+    int initialPageIndex;  // the page selected once the window is built
 };
 
 const FormProperties& formProperties();

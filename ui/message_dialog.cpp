@@ -22,8 +22,7 @@ namespace {
 
 // Width of s as it shows on a line: blanks at the end of a line take no room.
 int visibleWidth(const QFontMetrics& metrics, QStringView s) {
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
+    while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     return metrics.horizontalAdvance(s.toString());
 }
 
@@ -39,17 +38,13 @@ Break breakOf(QStringView line, const QFontMetrics& metrics, int maxWidth) {
     qsizetype blankCut = -1;
     for (qsizetype blank = line.indexOf(u' '); blank >= 0; blank = line.indexOf(u' ', blank + 1)) {
         const QStringView head = line.left(blank);
-        if (head.trimmed().isEmpty())
-            continue;  // leading blanks belong to the first word
-        if (visibleWidth(metrics, head) > maxWidth)
-            break;
+        if (head.trimmed().isEmpty()) continue;  // leading blanks belong to the first word
+        if (visibleWidth(metrics, head) > maxWidth) break;
         blankCut = blank;
     }
-    if (blankCut >= 0)
-        return {blankCut, blankCut + 1};
+    if (blankCut >= 0) return {blankCut, blankCut + 1};
     qsizetype fit = 1;
-    while (fit < line.size() && metrics.horizontalAdvance(line.left(fit + 1).toString()) <= maxWidth)
-        ++fit;
+    while (fit < line.size() && metrics.horizontalAdvance(line.left(fit + 1).toString()) <= maxWidth) ++fit;
     return {fit, fit};
 }
 
@@ -69,10 +64,8 @@ struct KindLook {
 
 KindLook lookOf(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Warning:
-        return {QMessageBox::Warning, QStringLiteral("Warnung")};
-    case DialogKind::Information:
-        break;
+    case DialogKind::Warning: return {QMessageBox::Warning, QStringLiteral("Warnung")};
+    case DialogKind::Information: break;
     }
     return {QMessageBox::Information, QStringLiteral("Information")};
 }
@@ -88,8 +81,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != QEvent::LayoutRequest)
-            return QMessageBox::event(e);
+        if (e->type() != QEvent::LayoutRequest) return QMessageBox::event(e);
         const bool handled = QDialog::event(e);  // not QMessageBox's re-wrapping
         fitToLines();
         return handled;
@@ -125,8 +117,7 @@ QStringList layoutDialogLines(const QString& text, const QFontMetrics& metrics, 
     if (crLines.size() > 1 && crLines.back().isEmpty())
         crLines.removeLast();  // a final CR ends the last line and opens none
     QStringList lines;
-    for (const QStringView line : crLines)
-        appendBrokenLine(lines, line, metrics, maxWidth);
+    for (const QStringView line : crLines) appendBrokenLine(lines, line, metrics, maxWidth);
     return lines;
 }
 
@@ -149,8 +140,7 @@ void showMessageDialog(QWidget* parent, DialogKind kind, const QString& text) {
     ok->setIcon(box.style()->standardIcon(QStyle::SP_DialogApplyButton, nullptr, ok));  // the check mark
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    if (auto* buttons = box.findChild<QDialogButtonBox*>())
-        buttons->setCenterButtons(true);
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
 
     copyTextOnCopyKey(box);
 

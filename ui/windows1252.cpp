@@ -31,8 +31,7 @@ QString fromWindows1252(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
-        text.append(QChar(code >= 0x80 && code <= 0x9F ? upperControlRange[code - 0x80]
-                                                       : char16_t{code}));
+        text.append(QChar(code >= 0x80 && code <= 0x9F ? upperControlRange[code - 0x80] : char16_t{code}));
     }
     return text;
 }

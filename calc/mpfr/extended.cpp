@@ -85,7 +85,9 @@ Extended operator/(const Extended& a, const Extended& b) { return rounded(mpfr_d
 struct ExtendedInternals {
     // |a| against |b| for values that are not NaN: −1, 0 or 1.
     static int compareMagnitudes(const Extended& a, const Extended& b) {
-        const auto rank = [](Extended::Kind k) { return k == Extended::Kind::Zero ? 0 : k == Extended::Kind::Regular ? 1 : 2; };
+        const auto rank = [](Extended::Kind k) {
+            return k == Extended::Kind::Zero ? 0 : k == Extended::Kind::Regular ? 1 : 2;
+        };
         if (rank(a.kind_) != rank(b.kind_)) return rank(a.kind_) < rank(b.kind_) ? -1 : 1;
         if (a.kind_ != Extended::Kind::Regular) return 0;
         if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;

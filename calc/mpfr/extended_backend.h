@@ -68,7 +68,7 @@ public:
     friend constexpr ExtendedParts decompose(const Extended& v) { return {v.negative_, v.exponent_, v.significand_}; }
 
 private:
-    friend class MpfrNumber;         // lends the parts to MPFR
+    friend class MpfrNumber;          // lends the parts to MPFR
     friend struct ExtendedInternals;  // reads them off where no rounding is needed
     friend Extended roundToWhole(const Extended& v);
     friend std::int64_t roundToInteger(const Extended& v);

@@ -16,8 +16,7 @@ using Extended = long double;
 
 // A compiler whose long double is not the x87 format would show wrong cents;
 // CMake only picks this backend on x86, and this keeps it so.
-static_assert(std::numeric_limits<Extended>::radix == 2 &&
-                  std::numeric_limits<Extended>::digits == 64 &&
+static_assert(std::numeric_limits<Extended>::radix == 2 && std::numeric_limits<Extended>::digits == 64 &&
                   std::numeric_limits<Extended>::max_exponent == 16384 &&
                   std::numeric_limits<Extended>::min_exponent == -16381,
               "the x87 backend needs the 80-bit extended long double of x86");

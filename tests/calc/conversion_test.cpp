@@ -5,8 +5,8 @@
 #include "conversion.h"
 #include "format_number.h"
 #include "known_results.h"
-#include "parse_amount.h"
 #include "nearest_extended.h"
+#include "parse_amount.h"
 
 using namespace kerbolin;
 using kerbolin::test::nearest;

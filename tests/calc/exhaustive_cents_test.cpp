@@ -19,9 +19,9 @@ namespace {
 struct Range {
     Direction direction;
     std::size_t level;
-    long long amounts;    // cent amounts from 0 to the limit
-    long long halfCents;  // of these, exact results on a half cent
-    long long shownLower; // of those, shown with the lower cent
+    long long amounts;     // cent amounts from 0 to the limit
+    long long halfCents;   // of these, exact results on a half cent
+    long long shownLower;  // of those, shown with the lower cent
 };
 
 // Cents of a result text such as " 46.88 DM"; -1 when it is something else.
@@ -51,19 +51,17 @@ long long centsOf(std::string_view text) {
 
 TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
     const Range ranges[] = {
-        {Direction::InKindToAllowance, 0, 75001, 0, 0},
-        {Direction::InKindToAllowance, 1, 180001, 0, 0},
-        {Direction::InKindToAllowance, 2, 280001, 10000, 4798},
-        {Direction::AllowanceToInKind, 0, 40001, 5000, 2401},
-        {Direction::AllowanceToInKind, 1, 80001, 20000, 9602},
-        {Direction::AllowanceToInKind, 2, 130001, 0, 0},
+        {Direction::InKindToAllowance, 0, 75001, 0, 0},         {Direction::InKindToAllowance, 1, 180001, 0, 0},
+        {Direction::InKindToAllowance, 2, 280001, 10000, 4798}, {Direction::AllowanceToInKind, 0, 40001, 5000, 2401},
+        {Direction::AllowanceToInKind, 1, 80001, 20000, 9602},  {Direction::AllowanceToInKind, 2, 130001, 0, 0},
     };
     long long total = 0;
     for (const Range& range : ranges) {
         const CareLevel& level = careLevels[range.level];
         const long long limit = limitOf(range.direction, level);
         const long long other = otherMaximumOf(range.direction, level);
-        SCOPED_TRACE(std::string(level.name) + (range.direction == Direction::InKindToAllowance ? " in kind" : " allowance"));
+        SCOPED_TRACE(std::string(level.name) +
+                     (range.direction == Direction::InKindToAllowance ? " in kind" : " allowance"));
 
         long long amounts = 0, halfCents = 0, shownLower = 0, wrong = 0;
         char text[32];
@@ -75,11 +73,14 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
             const long long shown = centsOf(resultText(range.direction, text, level));
             if (2 * (numerator % limit) == limit) {
                 ++halfCents;
-                if (shown == lower) ++shownLower;
-                else if (shown != lower + 1) ++wrong;
+                if (shown == lower)
+                    ++shownLower;
+                else if (shown != lower + 1)
+                    ++wrong;
             } else {
                 const long long halfUp = (2 * numerator + limit) / (2 * limit);
-                if (shown != halfUp && ++wrong <= 5) ADD_FAILURE() << text << " shows " << shown << " cents, not " << halfUp;
+                if (shown != halfUp && ++wrong <= 5)
+                    ADD_FAILURE() << text << " shows " << shown << " cents, not " << halfUp;
             }
         }
         EXPECT_EQ(amounts, range.amounts);

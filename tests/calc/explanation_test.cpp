@@ -33,8 +33,7 @@ const std::string workedExampleAfterAmount =
 const std::string longAmount = std::string(252, '0') + "375";
 
 const std::vector<Case> cases = {
-    {"worked example", toAllowance, 0, "375", DialogKind::Information,
-     "375" + workedExampleAfterAmount},
+    {"worked example", toAllowance, 0, "375", DialogKind::Information, "375" + workedExampleAfterAmount},
     {"same amount as care allowance", toInKind, 0, "375", DialogKind::Information,
      "375 DM Pflegegeld (von maximal 400 DM in Pflegestufe I) entsprechen  93.75 % des m\xF6"
      "glichen Pflegegeldes.\r\r"
@@ -60,8 +59,7 @@ const std::vector<Case> cases = {
      "glichen Sachleistungen.\r\r"
      "Daher verbleiben noch 100% -  0.00% = 100.00 % des Pflegegelds. \r\r"
      "100.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen   400.00 DM."},
-    {"unparsable text is quoted as typed and counts as 0", toAllowance, 0, "abc",
-     DialogKind::Information,
+    {"unparsable text is quoted as typed and counts as 0", toAllowance, 0, "abc", DialogKind::Information,
      "abc DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen   0.00 % der m\xF6"
      "glichen Sachleistungen.\r\r"
      "Daher verbleiben noch 100% -  0.00% = 100.00 % des Pflegegelds. \r\r"
@@ -73,8 +71,7 @@ const std::vector<Case> cases = {
      "glichen Sachleistungen.\r\r"
      "Daher verbleiben noch 100% - 35.71% =  64.29 % des Pflegegelds. \r\r"
      " 64.29 % Pflegegeld (vom maximal 1300 DM in Stufe III) betragen   835.71 DM."},
-    {"level III, half cents decided by the binary amount", toAllowance, 2, "10.78",
-     DialogKind::Information,
+    {"level III, half cents decided by the binary amount", toAllowance, 2, "10.78", DialogKind::Information,
      "10.78 DM Sachleistungen (von maximal 2800 DM in Pflegestufe III) entsprechen   0.38 % der m\xF6"
      "glichen Sachleistungen.\r\r"
      "Daher verbleiben noch 100% -  0.38% =  99.62 % des Pflegegelds. \r\r"
@@ -132,8 +129,7 @@ TEST(Explanation, AmountBeyondTheSixByteRangeOverflows) {
     const std::string amounts[] = {"1E4932", "2" + std::string(38, '0')};
     for (const auto direction : {toAllowance, toInKind}) {
         for (const auto& amount : amounts) {
-            EXPECT_THROW(explanation(direction, amount, careLevels[0]), FloatingPointOverflow)
-                << amount;
+            EXPECT_THROW(explanation(direction, amount, careLevels[0]), FloatingPointOverflow) << amount;
         }
     }
 }

@@ -69,9 +69,7 @@ TEST(Extended, RoundingAndScalingHelpers) {
     };
     const Whole wholes[] = {
         {exactly(5, -1), 2},  // ties to even
-        {exactly(7, -1), 4},
-        {-exactly(5, -1), -2},
-        {exactly(1999999999999999999, -1), 1000000000000000000},
+        {exactly(7, -1), 4},     {-exactly(5, -1), -2}, {exactly(1999999999999999999, -1), 1000000000000000000},
         {exactly(1, -16445), 0},
     };
     for (const Whole& w : wholes) {

@@ -158,8 +158,10 @@ TEST(FormatFixed, DigitsAndExponentAgreeWithTheExactValue) {
         // The decimal exponent k with 10^k ≤ |v| < 10^(k + 1), from an
         // estimate made exact by comparison.
         long k = std::lround(std::floor(exponent * std::log10(2.0)));
-        for (setPowerOfTen(bound, k); mpq_cmp(exact, bound) < 0; setPowerOfTen(bound, --k)) {}
-        for (setPowerOfTen(bound, k + 1); mpq_cmp(exact, bound) >= 0; setPowerOfTen(bound, ++k + 1)) {}
+        for (setPowerOfTen(bound, k); mpq_cmp(exact, bound) < 0; setPowerOfTen(bound, --k)) {
+        }
+        for (setPowerOfTen(bound, k + 1); mpq_cmp(exact, bound) >= 0; setPowerOfTen(bound, ++k + 1)) {
+        }
         if (negative) mpq_neg(exact, exact);
 
         const std::string text = formatFixed(v, 0, 18);

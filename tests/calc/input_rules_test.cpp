@@ -100,7 +100,9 @@ TEST(InputRules, TypedKeysLeaveTheFieldText) {
         {"1.2.3", "1.2."},
         {"-100", "100"},
         {"1 000", "1000"},
-        {"7\xE4" "5", "75"},
+        {"7\xE4"
+         "5",
+         "75"},
         {"3e4", "34"},
     };
     for (const auto& c : cases) {

@@ -16,8 +16,10 @@ constexpr long largestExponent = 16383;
 
 // value × 2^shift, exactly.
 void scaleByTwo(mpq_t value, long shift) {
-    if (shift >= 0) mpq_mul_2exp(value, value, static_cast<mp_bitcnt_t>(shift));
-    else mpq_div_2exp(value, value, static_cast<mp_bitcnt_t>(-shift));
+    if (shift >= 0)
+        mpq_mul_2exp(value, value, static_cast<mp_bitcnt_t>(shift));
+    else
+        mpq_div_2exp(value, value, static_cast<mp_bitcnt_t>(-shift));
 }
 
 }  // namespace
@@ -52,8 +54,10 @@ Extended nearest(std::string_view text) {
     mpq_t scale;
     mpq_init(scale);
     mpq_set_z(scale, power);
-    if (exponent >= 0) mpq_mul(value, value, scale);
-    else mpq_div(value, value, scale);
+    if (exponent >= 0)
+        mpq_mul(value, value, scale);
+    else
+        mpq_div(value, value, scale);
     mpq_clear(scale);
 
     Extended result = 0;
@@ -67,8 +71,10 @@ Extended nearest(std::string_view text) {
             mpq_set_ui(bound, 1, 1);
             scaleByTwo(bound, n);
         };
-        for (setPowerOfTwo(e); mpq_cmp(value, bound) < 0; setPowerOfTwo(--e)) {}
-        for (setPowerOfTwo(e + 1); mpq_cmp(value, bound) >= 0; setPowerOfTwo(++e + 1)) {}
+        for (setPowerOfTwo(e); mpq_cmp(value, bound) < 0; setPowerOfTwo(--e)) {
+        }
+        for (setPowerOfTwo(e + 1); mpq_cmp(value, bound) >= 0; setPowerOfTwo(++e + 1)) {
+        }
         mpq_clear(bound);
 
         // The last kept bit: 64 bits from the leading one, or the subnormals' last.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "nearest_extended.h"
 #include "parse_amount.h"
 #include "power_of_ten.h"
-#include "nearest_extended.h"
 
 using namespace kerbolin;
 using kerbolin::test::nearest;
@@ -48,12 +48,36 @@ TEST(ParseAmount, NumbersItAccepts) {
 
 TEST(ParseAmount, TextsThatDoNotScanCountAsZero) {
     const std::string texts[] = {
-        "", "   ", ".", "-.", "-0", "12 ", "1,5", "1.2.", "--5", "+", "-", "1E", "1E+", "1E$", "1E$G",
-        "\t12", "abc", "1a", "E5", "1E4998", "1E4999", "1E-4999", "1E2147483648", "1E$100000000", "1E+-3",
+        "",
+        "   ",
+        ".",
+        "-.",
+        "-0",
+        "12 ",
+        "1,5",
+        "1.2.",
+        "--5",
+        "+",
+        "-",
+        "1E",
+        "1E+",
+        "1E$",
+        "1E$G",
+        "\t12",
+        "abc",
+        "1a",
+        "E5",
+        "1E4998",
+        "1E4999",
+        "1E-4999",
+        "1E2147483648",
+        "1E$100000000",
+        "1E+-3",
         "1E-40",  // below the six-byte range
         // An exponent past 4998 fails the scan, whatever the digits before it.
         "." + std::string(66, '0') + "1E4999",
-        std::string(1, '\0'), "\xF6",
+        std::string(1, '\0'),
+        "\xF6",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -64,8 +88,14 @@ TEST(ParseAmount, TextsThatDoNotScanCountAsZero) {
 
 TEST(ParseAmount, OverflowsBeyondTheSixByteRange) {
     const std::string texts[] = {
-        std::string(39, '9'), "170141183460392000000000000000000000000", "-" + std::string(40, '1'), "1E4932", "1.8E38",
-        "2E38", "1" + std::string(400, '0') /* cut to 255 characters, still 10^254 */, "0." + std::string(100, '0') + "1E140",
+        std::string(39, '9'),
+        "170141183460392000000000000000000000000",
+        "-" + std::string(40, '1'),
+        "1E4932",
+        "1.8E38",
+        "2E38",
+        "1" + std::string(400, '0') /* cut to 255 characters, still 10^254 */,
+        "0." + std::string(100, '0') + "1E140",
         "." + std::string(66, '0') + "1E4998",  // the largest exponent read: 10^4931
     };
     for (const std::string& text : texts) {
@@ -74,7 +104,9 @@ TEST(ParseAmount, OverflowsBeyondTheSixByteRange) {
             parseAmount(text);
             ADD_FAILURE() << "no overflow";
         } catch (const FloatingPointOverflow& e) {
-            EXPECT_STREQ(e.what(), "\xDC" "berlauf bei Gleitkomma-Operation");
+            EXPECT_STREQ(e.what(),
+                         "\xDC"
+                         "berlauf bei Gleitkomma-Operation");
         }
     }
     // Just below the threshold is still an amount.
@@ -105,7 +137,7 @@ TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
 // rounds.
 TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
     const std::string digitStrings[] = {
-        "999999999999999999", "1000000000000000000", "9999999999999999999", "12345678901234567890",
+        "999999999999999999",   "1000000000000000000",  "9999999999999999999",     "12345678901234567890",
         "18446744073709551615", "18446744073709551616", "98765432109876543210987", std::string(60, '7'),
     };
     for (const std::string& digits : digitStrings) {

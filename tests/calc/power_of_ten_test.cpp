@@ -1,10 +1,10 @@
-#include <cmath>
 #include <gmp.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "extended.h"
-#include "power_of_ten.h"
 #include "nearest_extended.h"
+#include "power_of_ten.h"
 
 using namespace kerbolin;
 using kerbolin::test::nearest;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "format_number.h"
-#include "six_byte_real.h"
 #include "nearest_extended.h"
+#include "six_byte_real.h"
 
 using namespace kerbolin;
 using kerbolin::test::nearest;
@@ -64,15 +64,17 @@ TEST(SixByteReal, OverflowsFromTwoToThe127MinusTwoToThe86) {
     EXPECT_EQ(roundTrip(largest), largest);
     // Just below the threshold still rounds down to the largest value.
     EXPECT_EQ(roundTrip(exactly(1, 127) - exactly(1, 86) - exactly(1, 70)), largest);
-    const Extended overflowing[] = {exactly(1, 127) - exactly(1, 86), exactly(1, 127), -exactly(1, 127),
-                                    nearest("1e4000"), infinity(), quietNaN()};
+    const Extended overflowing[] = {
+        exactly(1, 127) - exactly(1, 86), exactly(1, 127), -exactly(1, 127), nearest("1e4000"), infinity(), quietNaN()};
     for (Extended v : overflowing) {
         SCOPED_TRACE(formatFixed(v, 0, 0));
         try {
             toSixByteReal(v);
             ADD_FAILURE() << "no overflow";
         } catch (const FloatingPointOverflow& e) {
-            EXPECT_STREQ(e.what(), "\xDC" "berlauf bei Gleitkomma-Operation");
+            EXPECT_STREQ(e.what(),
+                         "\xDC"
+                         "berlauf bei Gleitkomma-Operation");
         }
     }
 }

@@ -36,9 +36,7 @@ private slots:
         QVERIFY(form);
     }
 
-    void cleanup() {
-        form.reset();
-    }
+    void cleanup() { form.reset(); }
 
     void controlsSayWhatTheyAre_data() {
         QTest::addColumn<QString>("control");
@@ -58,13 +56,13 @@ private slots:
                 << "BitBtn" + n << R::Button << "Erklärung Pflegestufe " + n + ": Sachleistungen in Pflegegeld"
                 << "Erklärt ausführlich, wieviel Pflegegeld in Pflegestufe " + n +
                        " bei den eingegebenen Sachleistungen übrig bleibt";
-            QTest::addRow("BitBtn%d", level + 3)
-                << "BitBtn" + QString::number(level + 3) << R::Button
-                << "Erklärung Pflegestufe " + n + ": Pflegegeld in Sachleistungen"
-                << "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe " + n +
-                       " beim eingegebenen Pflegegeld übrig bleiben";
+            QTest::addRow("BitBtn%d", level + 3) << "BitBtn" + QString::number(level + 3) << R::Button
+                                                 << "Erklärung Pflegestufe " + n + ": Pflegegeld in Sachleistungen"
+                                                 << "Erklärt ausführlich, wieviel Sachleistungen in Pflegestufe " + n +
+                                                        " beim eingegebenen Pflegegeld übrig bleiben";
         }
-        QTest::newRow("Button1") << "Button1" << R::Button << "Zurück" << "Zurück zur Seite DM-Berechnung";
+        QTest::newRow("Button1") << "Button1" << R::Button << "Zurück"
+                                 << "Zurück zur Seite DM-Berechnung";
         // Result labels: the name is the shown result.
         QTest::newRow("Label5") << "Label5" << R::StaticText << "400.00 DM"
                                 << "Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen";
@@ -73,9 +71,11 @@ private slots:
         QTest::newRow("Label13") << "Label13" << R::StaticText << "1800.00 DM"
                                  << "Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld";
         // Without a description of their own, controls describe themselves by their hint.
-        QTest::newRow("Panel1") << "Panel1" << R::Border << "" << "Klick' mich !";
+        QTest::newRow("Panel1") << "Panel1" << R::Border << ""
+                                << "Klick' mich !";
         QTest::newRow("Label15 by its panel's hint") << "Label15" << R::StaticText << QString() << "Klick' mich !";
-        QTest::newRow("a plain label") << "Label2" << R::StaticText << "-> Pflegestufe 1:" << "";
+        QTest::newRow("a plain label") << "Label2" << R::StaticText << "-> Pflegestufe 1:"
+                                       << "";
     }
     void controlsSayWhatTheyAre() {
         QFETCH(QString, control);

@@ -113,12 +113,12 @@ private slots:
         QTest::addColumn<QRect>("page");
         // The hint box and the explanation text, 8 points on every display.
         QTest::addColumn<int>("boxFontPixels");
-        QTest::newRow("96 dpi") << 96 << 16 << QSize(508, 459) << QRect(263, 56, 73, 17) << 11 << 16
-                                << QSize(162, 26) << QRect(5, 26, 479, 410) << 11;
+        QTest::newRow("96 dpi") << 96 << 16 << QSize(508, 459) << QRect(263, 56, 73, 17) << 11 << 16 << QSize(162, 26)
+                                << QRect(5, 26, 479, 410) << 11;
         // Window font 17 px, text height 19: everything grows by 19/16 but
         // the tab font and the window's position.
-        QTest::newRow("120 dpi") << 120 << 19 << QSize(603, 545) << QRect(312, 67, 87, 20) << 13 << 19
-                                 << QSize(192, 26) << QRect(5, 26, 570, 492) << 14;
+        QTest::newRow("120 dpi") << 120 << 19 << QSize(603, 545) << QRect(312, 67, 87, 20) << 13 << 19 << QSize(192, 26)
+                                 << QRect(5, 26, 570, 492) << 14;
         // Window font 22 px, text height 25.
         QTest::newRow("144 dpi") << 144 << 25 << QSize(794, 717) << QRect(411, 88, 114, 26) << 17 << 25
                                  << QSize(253, 26) << QRect(5, 26, 754, 658) << 17;

@@ -26,7 +26,8 @@ using Config = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 // The files of every face the configuration lists, of one family or of all.
 QStringList faceFiles(FcConfig* config, const QString& family = {}) {
     FcPattern* pattern = FcPatternCreate();
-    if (!family.isEmpty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    if (!family.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* faces = FcFontList(config, pattern, objects);
     QStringList files;
@@ -52,7 +53,7 @@ QString matchedFile(FcConfig* config, const char* family) {
     FcResult result;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     QString file;
-    if (FcChar8* name; match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch)
+    if (FcChar8 * name; match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch)
         file = QString::fromUtf8(reinterpret_cast<const char*>(name));
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
@@ -105,7 +106,7 @@ private slots:
     void cleanup() { qunsetenv("FONTCONFIG_FILE"); }
 
     void onlyTheShownFamilies_data() {
-        QTest::addColumn<QString>("extraRules");  // besides the system's
+        QTest::addColumn<QString>("extraRules");   // besides the system's
         QTest::addColumn<bool>("otherPreferred");  // another family preferred for sans-serif
 
         Config full(FcInitLoadConfigAndFonts(), &FcConfigDestroy);

@@ -192,18 +192,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("comma becomes point") << "Edit1" << "1,5" << "1.5"
-                                             << QStringList{"399.20 DM", "799.33 DM", "1299.30 DM"};
-        QTest::newRow("third decimal cut") << "Edit1" << "12.345" << "12.34"
-                                           << QStringList{"393.42 DM", "794.52 DM", "1294.27 DM"};
-        QTest::newRow("over level 1") << "Edit1" << "800" << "800"
-                                      << QStringList{"nicht möglich", "444.44 DM", "928.57 DM"};
+        QTest::newRow("comma becomes point") << "Edit1"
+                                             << "1,5"
+                                             << "1.5" << QStringList{"399.20 DM", "799.33 DM", "1299.30 DM"};
+        QTest::newRow("third decimal cut") << "Edit1"
+                                           << "12.345"
+                                           << "12.34" << QStringList{"393.42 DM", "794.52 DM", "1294.27 DM"};
+        QTest::newRow("over level 1") << "Edit1"
+                                      << "800"
+                                      << "800" << QStringList{"nicht möglich", "444.44 DM", "928.57 DM"};
         QTest::newRow("letters blank minus umlaut ignored")
-            << "Edit1" << "7a b-cü" << "7" << QStringList{"396.27 DM", "796.89 DM", "1296.75 DM"};
-        QTest::newRow("allowance, narrow result padded") << "Edit2" << "375" << "375"
-                                                         << knownResults("375", Direction::AllowanceToInKind);
-        QTest::newRow("second point, cut after two more") << "Edit2" << "1,2,3" << "1.2."
-                                                          << QStringList{"750.00 DM", "1800.00 DM", "2800.00 DM"};
+            << "Edit1"
+            << "7a b-cü"
+            << "7" << QStringList{"396.27 DM", "796.89 DM", "1296.75 DM"};
+        QTest::newRow("allowance, narrow result padded") << "Edit2"
+                                                         << "375"
+                                                         << "375" << knownResults("375", Direction::AllowanceToInKind);
+        QTest::newRow("second point, cut after two more")
+            << "Edit2"
+            << "1,2,3"
+            << "1.2." << QStringList{"750.00 DM", "1800.00 DM", "2800.00 DM"};
     }
     void typing() {
         QFETCH(QString, fieldName);
@@ -276,10 +284,14 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("letters are not filtered") << "12abc" << "12abc" << fullMaxima.mid(0, 3);
-        QTest::newRow("minus and blank") << " -5" << " -5" << QStringList{"402.67 DM", "802.22 DM", "1302.32 DM"};
-        QTest::newRow("comma stays") << "2,555" << "2,555" << fullMaxima.mid(0, 3);
-        QTest::newRow("decimals cut") << "1.23456" << "1.23" << QStringList{"399.34 DM", "799.45 DM", "1299.43 DM"};
+        QTest::newRow("letters are not filtered") << "12abc"
+                                                  << "12abc" << fullMaxima.mid(0, 3);
+        QTest::newRow("minus and blank") << " -5"
+                                         << " -5" << QStringList{"402.67 DM", "802.22 DM", "1302.32 DM"};
+        QTest::newRow("comma stays") << "2,555"
+                                     << "2,555" << fullMaxima.mid(0, 3);
+        QTest::newRow("decimals cut") << "1.23456"
+                                      << "1.23" << QStringList{"399.34 DM", "799.45 DM", "1299.43 DM"};
         // Only the first 255 characters count, and those are all zeros.
         const QString longText = QString(298, u'0') + "12";
         QTest::newRow("long text kept whole") << longText << longText << fullMaxima.mid(0, 3);
@@ -330,22 +342,21 @@ private slots:
         QCOMPARE(results(direction), impossible);
         press(Qt::Key_A, Qt::ControlModifier);
         type("0");
-        QCOMPARE(results(direction), direction == Direction::InKindToAllowance ? fullMaxima.mid(0, 3)
-                                                                               : fullMaxima.mid(3));
+        QCOMPARE(results(direction),
+                 direction == Direction::InKindToAllowance ? fullMaxima.mid(0, 3) : fullMaxima.mid(3));
     }
 
     void tabOrderWraps_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("Tab") << "DM-Berechnung" << Qt::Key_Tab
-                             << QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5",
-                                            "BitBtn6", "Edit1"};
+        QTest::newRow("Tab") << "DM-Berechnung" << Qt::Key_Tab << QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "Edit2",
+                                                                              "BitBtn4", "BitBtn5", "BitBtn6", "Edit1"};
         QTest::newRow("Shift+Tab") << "DM-Berechnung" << Qt::Key_Backtab
-                                   << QStringList{"BitBtn6", "BitBtn5", "BitBtn4", "Edit2", "BitBtn3",
-                                                  "BitBtn2", "BitBtn1", "Edit1"};
-        QTest::newRow("information page") << "Infos für soz. Dienste" << Qt::Key_Tab
-                                          << QStringList{"Button1", "Button1"};
+                                   << QStringList{"BitBtn6", "BitBtn5", "BitBtn4", "Edit2",
+                                                  "BitBtn3", "BitBtn2", "BitBtn1", "Edit1"};
+        QTest::newRow("information page")
+            << "Infos für soz. Dienste" << Qt::Key_Tab << QStringList{"Button1", "Button1"};
     }
     void tabOrderWraps() {
         QFETCH(QString, page);
@@ -394,13 +405,30 @@ private slots:
         QTest::addColumn<QString>("labelName");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("rightEdge");
-        QTest::newRow("Label5") << "Edit1" << "800" << "Label5" << "nicht möglich" << 337;
-        QTest::newRow("Label7") << "Edit1" << "9000" << "Label7" << "nicht möglich" << 337;
-        QTest::newRow("Label12") << "Edit2" << "500" << "Label12" << "nicht möglich" << 337;
-        QTest::newRow("Label13") << "Edit2" << "900" << "Label13" << "nicht möglich" << 336;
-        QTest::newRow("Label14") << "Edit2" << "1400" << "Label14" << "nicht möglich" << 336;
-        QTest::newRow("Label12 narrower") << "Edit2" << "375" << "Label12"
-                                          << knownResults("375", Direction::AllowanceToInKind).value(0) << 337;
+        QTest::newRow("Label5") << "Edit1"
+                                << "800"
+                                << "Label5"
+                                << "nicht möglich" << 337;
+        QTest::newRow("Label7") << "Edit1"
+                                << "9000"
+                                << "Label7"
+                                << "nicht möglich" << 337;
+        QTest::newRow("Label12") << "Edit2"
+                                 << "500"
+                                 << "Label12"
+                                 << "nicht möglich" << 337;
+        QTest::newRow("Label13") << "Edit2"
+                                 << "900"
+                                 << "Label13"
+                                 << "nicht möglich" << 336;
+        QTest::newRow("Label14") << "Edit2"
+                                 << "1400"
+                                 << "Label14"
+                                 << "nicht möglich" << 336;
+        QTest::newRow("Label12 narrower")
+            << "Edit2"
+            << "375"
+            << "Label12" << knownResults("375", Direction::AllowanceToInKind).value(0) << 337;
     }
     void resultLabelsKeepRightEdge() {
         QFETCH(QString, fieldName);
@@ -439,17 +467,22 @@ private slots:
     void hints_data() {
         QTest::addColumn<QString>("controlName");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("Edit1") << "Edit1" << "Geben Sie hier die Geldsumme der benötigten Pflegeleistungen ein";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "Geben Sie hier die Geldsumme der benötigten Pflegeleistungen ein";
         QTest::newRow("Label6") << "Label6"
                                 << "Hier sehen Sie wieviel Pflegegeld in der Pflegestufe II bei den eingegeben "
                                    "Pflegeleistungen übrigbleibt.";
         QTest::newRow("Label14, final blank")
-            << "Label14" << "Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt ";
-        QTest::newRow("BitBtn2") << "BitBtn2" << "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
+            << "Label14"
+            << "Hier sehen Sie, wieviel in der Stufe III für die Sachleistungen übrigbleibt ";
+        QTest::newRow("BitBtn2") << "BitBtn2"
+                                 << "Erklärt ausführlich die Berechnung des linksstehenden Pflegegeldes";
         QTest::newRow("BitBtn5") << "BitBtn5"
                                  << "Erklärt ausführlich die Berechnung der linksstehenden Sachleistungen";
-        QTest::newRow("Panel1") << "Panel1" << "Klick' mich !";
-        QTest::newRow("Label15 shows its panel's") << "Label15" << "Klick' mich !";
+        QTest::newRow("Panel1") << "Panel1"
+                                << "Klick' mich !";
+        QTest::newRow("Label15 shows its panel's") << "Label15"
+                                                   << "Klick' mich !";
     }
     void hints() {
         QFETCH(QString, controlName);
@@ -580,7 +613,8 @@ private slots:
         QTest::addColumn<QMessageBox::Icon>("icon");
         QTest::addColumn<QStringList>("lines");  // as shown, broken at half the screen's width
         QTest::newRow("empty field, level 1")
-            << "Edit1" << "" << 1 << Qt::Key_Return << "Information" << QMessageBox::Information
+            << "Edit1"
+            << "" << 1 << Qt::Key_Return << "Information" << QMessageBox::Information
             << QStringList{"0 DM Sachleistungen (von maximal 750 DM in Pflegestufe I)",
                            "entsprechen   0.00 % der möglichen Sachleistungen.",
                            "",
@@ -589,24 +623,25 @@ private slots:
                            "",
                            "100.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen  ",
                            "400.00 DM."};
-        QTest::newRow("800 in level 1")
-            << "Edit1" << "800" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
-            << QStringList{"800 DM Sachleistungen überschreiten das erlaubte Maximum",
-                           "von 750 DM in Pflegestufe I.",
-                           "",
-                           "Daher ist eine Berechnung des Pflegegeldes nicht möglich."};
-        QTest::newRow("800 in level 2")
-            << "Edit1" << "800" << 2 << Qt::Key_Escape << "Information" << QMessageBox::Information
-            << QStringList{"800 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II)",
-                           "entsprechen  44.44 % der möglichen Sachleistungen.",
-                           "",
-                           "Daher verbleiben noch 100% - 44.44% =  55.56 % des",
-                           "Pflegegelds. ",
-                           "",
-                           " 55.56 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen  ",
-                           "444.44 DM."};
+        QTest::newRow("800 in level 1") << "Edit1"
+                                        << "800" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
+                                        << QStringList{"800 DM Sachleistungen überschreiten das erlaubte Maximum",
+                                                       "von 750 DM in Pflegestufe I.", "",
+                                                       "Daher ist eine Berechnung des Pflegegeldes nicht möglich."};
+        QTest::newRow("800 in level 2") << "Edit1"
+                                        << "800" << 2 << Qt::Key_Escape << "Information" << QMessageBox::Information
+                                        << QStringList{
+                                               "800 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II)",
+                                               "entsprechen  44.44 % der möglichen Sachleistungen.",
+                                               "",
+                                               "Daher verbleiben noch 100% - 44.44% =  55.56 % des",
+                                               "Pflegegelds. ",
+                                               "",
+                                               " 55.56 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen  ",
+                                               "444.44 DM."};
         QTest::newRow("four characters, level 3")
-            << "Edit1" << "12.5" << 3 << Qt::Key_Space << "Information" << QMessageBox::Information
+            << "Edit1"
+            << "12.5" << 3 << Qt::Key_Space << "Information" << QMessageBox::Information
             << QStringList{"12.5 DM Sachleistungen (von maximal 2800 DM in Pflegestufe",
                            "III) entsprechen   0.45 % der möglichen Sachleistungen.",
                            "",
@@ -616,13 +651,13 @@ private slots:
                            " 99.55 % Pflegegeld (vom maximal 1300 DM in Stufe III)",
                            "betragen  1294.20 DM."};
         QTest::newRow("allowance over level 1")
-            << "Edit2" << "500" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
-            << QStringList{"500 DM Pflegegeld überschreiten das erlaubte Maximum von",
-                           "400 DM in Pflegestufe I.",
-                           "",
+            << "Edit2"
+            << "500" << 1 << Qt::Key_Escape << "Warnung" << QMessageBox::Warning
+            << QStringList{"500 DM Pflegegeld überschreiten das erlaubte Maximum von", "400 DM in Pflegestufe I.", "",
                            "Daher ist eine Berechnung der Sachleistungen nicht möglich."};
         QTest::newRow("allowance in level 3")
-            << "Edit2" << "500" << 3 << Qt::Key_Return << "Information" << QMessageBox::Information
+            << "Edit2"
+            << "500" << 3 << Qt::Key_Return << "Information" << QMessageBox::Information
             << QStringList{"500 DM Pflegegeld (von maximal 1300 DM in Pflegestufe III)",
                            "entsprechen  38.46 % des möglichen Pflegegeldes.",
                            "",

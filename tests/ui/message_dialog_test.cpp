@@ -34,15 +34,12 @@ void withOpenDialog(DialogKind kind, const QString& text, const std::function<vo
         QWidget* modal = QApplication::activeModalWidget();
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) {
-            if (modal)
-                modal->close();
+            if (modal) modal->close();
             return;
         }
         opened = true;
-        if (QTest::qWaitForWindowActive(box))
-            whileOpen(*box);
-        if (box->isVisible())
-            box->done(0);
+        if (QTest::qWaitForWindowActive(box)) whileOpen(*box);
+        if (box->isVisible()) box->done(0);
     });
     kerbolin::showMessageDialog(nullptr, kind, text);
     QVERIFY2(opened, "no message box was shown");
@@ -53,26 +50,17 @@ void withOpenDialog(DialogKind kind, const QString& text, const std::function<vo
 bool closesOn(QMessageBox& box, Action action, Qt::Key key = Qt::Key_unknown,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier, int waitMs = 5000) {
     switch (action) {
-    case Action::Key:
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-        break;
-    case Action::Click:
-        QTest::mouseClick(box.buttons().constFirst(), Qt::LeftButton);
-        break;
-    case Action::CloseCommand:
-        box.windowHandle()->close();
-        break;
+    case Action::Key: QTest::keyClick(QApplication::focusWidget(), key, modifiers); break;
+    case Action::Click: QTest::mouseClick(box.buttons().constFirst(), Qt::LeftButton); break;
+    case Action::CloseCommand: box.windowHandle()->close(); break;
     }
     return QTest::qWaitFor([&] { return !box.isVisible(); }, waitMs);
 }
 
-QLabel* textLabel(QMessageBox& box) {
-    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-}
+QLabel* textLabel(QMessageBox& box) { return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
 
 int visibleWidth(const QFontMetrics& metrics, QString line) {
-    while (line.endsWith(u' '))
-        line.chop(1);
+    while (line.endsWith(u' ')) line.chop(1);
     return metrics.horizontalAdvance(line);
 }
 
@@ -111,7 +99,8 @@ private slots:
             QCOMPARE(box.icon(), icon);
             const QPixmap shown = box.iconPixmap();
             QVERIFY(!shown.isNull());
-            QCOMPARE(shown.toImage(), box.style()->standardIcon(systemIcon, nullptr, &box).pixmap(shown.size()).toImage());
+            QCOMPARE(shown.toImage(),
+                     box.style()->standardIcon(systemIcon, nullptr, &box).pixmap(shown.size()).toImage());
             QVERIFY(closesOn(box, Action::Key, Qt::Key_Escape));
         });
     }
@@ -151,7 +140,8 @@ private slots:
         QTest::addColumn<bool>("closes");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         QTest::newRow("Enter") << Action::Key << Qt::Key_Return << none << true;
-        QTest::newRow("keypad Enter") << Action::Key << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("keypad Enter") << Action::Key << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                      << true;
         QTest::newRow("Escape") << Action::Key << Qt::Key_Escape << none << true;
         QTest::newRow("Space") << Action::Key << Qt::Key_Space << none << true;
         QTest::newRow("Alt+O") << Action::Key << Qt::Key_O << Qt::KeyboardModifiers(Qt::AltModifier) << true;
@@ -171,8 +161,7 @@ private slots:
         withOpenDialog(DialogKind::Warning, shortText, [&](QMessageBox& box) {
             // A key that does nothing shows that at once; waiting longer only slows the test.
             QCOMPARE(closesOn(box, action, key, modifiers, closes ? 5000 : 300), closes);
-            if (!closes)
-                QVERIFY(closesOn(box, Action::Key, Qt::Key_Escape));
+            if (!closes) QVERIFY(closesOn(box, Action::Key, Qt::Key_Escape));
         });
     }
 
@@ -183,25 +172,30 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         const QString wide = QString(200, u'W');
         QTest::newRow("a CR ends a line") << "eins\rzwei" << wide << 0 << QStringList{"eins", "zwei"};
-        QTest::newRow("two CRs leave one empty line")
-            << "eins\r\rzwei" << wide << 0 << QStringList{"eins", "", "zwei"};
+        QTest::newRow("two CRs leave one empty line") << "eins\r\rzwei" << wide << 0 << QStringList{"eins", "", "zwei"};
         QTest::newRow("a final CR opens no line") << "eins\r" << wide << 0 << QStringList{"eins"};
         QTest::newRow("the empty text is one empty line") << "" << wide << 0 << QStringList{""};
-        QTest::newRow("fits exactly") << "aaa bbb" << "aaa bbb" << 0 << QStringList{"aaa bbb"};
-        QTest::newRow("one pixel too narrow") << "aaa bbb" << "aaa bbb" << -1 << QStringList{"aaa", "bbb"};
-        QTest::newRow("broken at the last blank that fits")
-            << "aaa bbb ccc ddd" << "aaa bbb c" << 0 << QStringList{"aaa bbb", "ccc ddd"};
+        QTest::newRow("fits exactly") << "aaa bbb"
+                                      << "aaa bbb" << 0 << QStringList{"aaa bbb"};
+        QTest::newRow("one pixel too narrow") << "aaa bbb"
+                                              << "aaa bbb" << -1 << QStringList{"aaa", "bbb"};
+        QTest::newRow("broken at the last blank that fits") << "aaa bbb ccc ddd"
+                                                            << "aaa bbb c" << 0 << QStringList{"aaa bbb", "ccc ddd"};
         QTest::newRow("each paragraph on its own")
-            << "aaa bbb ccc\r\rddd eee fff" << "aaa bbb" << 0 << QStringList{"aaa bbb", "ccc", "", "ddd eee", "fff"};
-        QTest::newRow("only the blank at the break is consumed")
-            << "aaa  bbb" << "bbb" << 0 << QStringList{"aaa ", "bbb"};
-        QTest::newRow("a blank at the end takes no room") << "aaa bbb " << "aaa bbb" << 0 << QStringList{"aaa bbb "};
+            << "aaa bbb ccc\r\rddd eee fff"
+            << "aaa bbb" << 0 << QStringList{"aaa bbb", "ccc", "", "ddd eee", "fff"};
+        QTest::newRow("only the blank at the break is consumed") << "aaa  bbb"
+                                                                 << "bbb" << 0 << QStringList{"aaa ", "bbb"};
+        QTest::newRow("a blank at the end takes no room") << "aaa bbb "
+                                                          << "aaa bbb" << 0 << QStringList{"aaa bbb "};
         QTest::newRow("leading blanks stay with the first word")
-            << "  50.00 % Pflegegeld" << "  50.00 % Pflege" << 0 << QStringList{"  50.00 %", "Pflegegeld"};
+            << "  50.00 % Pflegegeld"
+            << "  50.00 % Pflege" << 0 << QStringList{"  50.00 %", "Pflegegeld"};
         QTest::newRow("a word too wide alone is broken between characters")
             << QString(12, u'x') << "xxxxx" << 0 << QStringList{"xxxxx", "xxxxx", "xx"};
         QTest::newRow("a too wide word after a short one")
-            << "ab " + QString(12, u'x') + " cd" << "xxxxx" << 0 << QStringList{"ab", "xxxxx", "xxxxx", "xx cd"};
+            << "ab " + QString(12, u'x') + " cd"
+            << "xxxxx" << 0 << QStringList{"ab", "xxxxx", "xxxxx", "xx cd"};
     }
 
     void layoutLines() {
@@ -226,8 +220,7 @@ private slots:
         QTest::newRow("empty in level III") << Direction::AllowanceToInKind << "" << 2;
         QTest::newRow("1234.5 in level III") << Direction::InKindToAllowance << "1234.5" << 2;
         QTest::newRow("800 over the limit of level I") << Direction::InKindToAllowance << "800" << 0;
-        QTest::newRow("38 digits over the limit")
-            << Direction::AllowanceToInKind << "1" + QString(37, u'0') << 1;
+        QTest::newRow("38 digits over the limit") << Direction::AllowanceToInKind << "1" + QString(37, u'0') << 1;
         QTest::newRow("a pasted word of 80 letters") << Direction::InKindToAllowance << QString(80, u'x') << 2;
     }
 

@@ -19,8 +19,7 @@ private slots:
 
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y));
+            for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
         const QSet<QRgb> seven{qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(128, 128, 0), qRgb(255, 255, 0),
                                qRgb(192, 192, 192), qRgb(0, 0, 255),     qRgb(0, 255, 255)};
         QCOMPARE(colours, seven);  // qRgb is opaque: a transparent pixel would differ

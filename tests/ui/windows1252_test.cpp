@@ -40,17 +40,50 @@ void Windows1252Test::mapsAsWindows1252Defines_data() {
         const char* bytes;
         const char* utf8;
     } rows[] = {
-        {"\xE4", "ä"}, {"\xF6", "ö"}, {"\xFC", "ü"}, {"\xC4", "Ä"}, {"\xD6", "Ö"},
-        {"\xDC", "Ü"}, {"\xDF", "ß"}, {"\x80", "€"}, {"\x82", "‚"}, {"\x83", "ƒ"},
-        {"\x84", "„"}, {"\x85", "…"}, {"\x86", "†"}, {"\x87", "‡"}, {"\x88", "ˆ"},
-        {"\x89", "‰"}, {"\x8A", "Š"}, {"\x8B", "‹"}, {"\x8C", "Œ"}, {"\x8E", "Ž"},
-        {"\x91", "‘"}, {"\x92", "’"}, {"\x93", "“"}, {"\x94", "”"}, {"\x95", "•"},
-        {"\x96", "–"}, {"\x97", "—"}, {"\x98", "˜"}, {"\x99", "™"}, {"\x9A", "š"},
-        {"\x9B", "›"}, {"\x9C", "œ"}, {"\x9E", "ž"}, {"\x9F", "Ÿ"},
+        {"\xE4", "ä"},
+        {"\xF6", "ö"},
+        {"\xFC", "ü"},
+        {"\xC4", "Ä"},
+        {"\xD6", "Ö"},
+        {"\xDC", "Ü"},
+        {"\xDF", "ß"},
+        {"\x80", "€"},
+        {"\x82", "‚"},
+        {"\x83", "ƒ"},
+        {"\x84", "„"},
+        {"\x85", "…"},
+        {"\x86", "†"},
+        {"\x87", "‡"},
+        {"\x88", "ˆ"},
+        {"\x89", "‰"},
+        {"\x8A", "Š"},
+        {"\x8B", "‹"},
+        {"\x8C", "Œ"},
+        {"\x8E", "Ž"},
+        {"\x91", "‘"},
+        {"\x92", "’"},
+        {"\x93", "“"},
+        {"\x94", "”"},
+        {"\x95", "•"},
+        {"\x96", "–"},
+        {"\x97", "—"},
+        {"\x98", "˜"},
+        {"\x99", "™"},
+        {"\x9A", "š"},
+        {"\x9B", "›"},
+        {"\x9C", "œ"},
+        {"\x9E", "ž"},
+        {"\x9F", "Ÿ"},
         // Texts of the calculation as the window shows them.
-        {"nicht m\xF6" "glich", "nicht möglich"},
-        {"\xDC" "berlauf bei Gleitkomma-Operation", "Überlauf bei Gleitkomma-Operation"},
-        {"Zur\xFC" "ck", "Zurück"},
+        {"nicht m\xF6"
+         "glich",
+         "nicht möglich"},
+        {"\xDC"
+         "berlauf bei Gleitkomma-Operation",
+         "Überlauf bei Gleitkomma-Operation"},
+        {"Zur\xFC"
+         "ck",
+         "Zurück"},
     };
     for (const auto& row : rows) {
         QTest::newRow(row.utf8) << QByteArray(row.bytes) << QString::fromUtf8(row.utf8);
@@ -84,14 +117,14 @@ void Windows1252Test::unmappableCharactersBecomeQuestionMarks_data() {
     QTest::newRow("U+FFFF") << QString(QChar(char16_t(0xFFFF))) << QByteArray("?");
     QTest::newRow("lone high surrogate") << QString(highSurrogate) << QByteArray("?");
     QTest::newRow("lone low surrogate") << QString(lowSurrogate) << QByteArray("?");
-    QTest::newRow("high surrogate at the end")
-        << (QStringLiteral("12") + highSurrogate) << QByteArray("12?");
-    QTest::newRow("surrogates in reverse order")
-        << (QString(lowSurrogate) + highSurrogate) << QByteArray("??");
+    QTest::newRow("high surrogate at the end") << (QStringLiteral("12") + highSurrogate) << QByteArray("12?");
+    QTest::newRow("surrogates in reverse order") << (QString(lowSurrogate) + highSurrogate) << QByteArray("??");
     QTest::newRow("two high surrogates then a pair")
         << (QString(highSurrogate) + highSurrogate + lowSurrogate) << QByteArray("??");
-    QTest::newRow("amid German text")
-        << QString::fromUtf8("Zurück ✓") << QByteArray("Zur\xFC" "ck ?");
+    QTest::newRow("amid German text") << QString::fromUtf8("Zurück ✓")
+                                      << QByteArray(
+                                             "Zur\xFC"
+                                             "ck ?");
 }
 
 void Windows1252Test::unmappableCharactersBecomeQuestionMarks() {

@@ -9,8 +9,6 @@ namespace {
 #include "program_icon.xpm"
 }  // namespace
 
-QIcon programIcon() {
-    return QIcon(QPixmap(program_icon));
-}
+QIcon programIcon() { return QIcon(QPixmap(program_icon)); }
 
 }  // namespace kerbolin
