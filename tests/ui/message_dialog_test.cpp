@@ -193,9 +193,8 @@ private slots:
             << "  50.00 % Pflege" << 0 << QStringList{"  50.00 %", "Pflegegeld"};
         QTest::newRow("a word too wide alone is broken between characters")
             << QString(12, u'x') << "xxxxx" << 0 << QStringList{"xxxxx", "xxxxx", "xx"};
-        QTest::newRow("a too wide word after a short one")
-            << "ab " + QString(12, u'x') + " cd"
-            << "xxxxx" << 0 << QStringList{"ab", "xxxxx", "xxxxx", "xx cd"};
+        QTest::newRow("a too wide word after a short one") << "ab " + QString(12, u'x') + " cd" << QString(5, u'x') << 0
+                                                           << QStringList{"ab", "xxxxx", "xxxxx", "xx cd"};
     }
 
     void layoutLines() {
