@@ -2,7 +2,7 @@
 server, checked by what the window and its message boxes show."""
 
 from harness import (CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW,
-                     WindowTestCase, dialog_contents, main, read_as_one_text)
+                     WindowTestCase, dialog_contents, known_results, main, read_as_one_text)
 
 CR = "\r"
 EXPLANATION_375_LEVEL_1 = (
@@ -26,12 +26,12 @@ EXPLANATIONS = [
     ("800", "Return", "Warnung", OVER_LIMIT_800_LEVEL_1, "Return", "dialog-warning.png"),
     ("", "space", "Information", EXPLANATION_EMPTY_LEVEL_1, "space", None),
 ]
+KNOWN_RESULTS = known_results()
 RESULTS = {
     "": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "375": ["200.00 DM", "633.33 DM", "1125.89 DM"],
+    "375": KNOWN_RESULTS["375", "Edit1"],
     "800": ["nicht möglich", "444.44 DM", "928.57 DM"],
 }
-EDIT2_375 = [" 46.88 DM", "956.25 DM", "1992.31 DM"]
 
 
 class ExplanationDialogs(WindowTestCase):
@@ -132,7 +132,7 @@ class PageSwitching(WindowTestCase):
                 screen = self.screen()
                 self.assertEqual((screen.field("Edit1"), screen.field("Edit2")), ("375", "375"))
                 self.assertEqual(screen.results("Edit1"), RESULTS["375"])
-                self.assertEqual(screen.results("Edit2"), EDIT2_375)
+                self.assertEqual(screen.results("Edit2"), KNOWN_RESULTS["375", "Edit2"])
 
 
 if __name__ == "__main__":
