@@ -20,7 +20,7 @@ namespace {
 
 // Random exponents seldom reach the edges where the backends could part,
 // so a selector moves an operand's exponent there: into the subnormals or
-// specials, just above the subnormals, close to the other operand's
+// infinities and NaNs, just above the subnormals, close to the other operand's
 // exponent (cancellation, ties), or where products and quotients leave the
 // range.
 void steerExponent(Bits& bits, int selector, const Bits& other) {

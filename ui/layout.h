@@ -53,52 +53,30 @@ struct ControlRow {
     // The window's field of the same name, for the controls that have one.
     FieldBinding bindField = nullptr;
 
+    // A copy of the row with one column set.
+    template <auto column, typename Value>
+    constexpr ControlRow with(Value value) const {
+        auto row = *this;
+        row.*column = value;
+        return row;
+    }
+
     // The columns that only some rows set.
-    constexpr ControlRow withFont(DesignFont f) const {
-        auto r = *this;
-        r.font = f;
-        return r;
-    }
+    constexpr ControlRow withFont(DesignFont f) const { return with<&ControlRow::font>(f); }
     constexpr ControlRow withHint(std::string_view h) const {
-        auto r = *this;
-        r.hint = h;
-        r.showHint = true;
-        return r;
+        return with<&ControlRow::hint>(h).with<&ControlRow::showHint>(true);
     }
-    constexpr ControlRow withTabOrder(int order) const {
-        auto r = *this;
-        r.tabOrder = order;
-        return r;
-    }
-    constexpr ControlRow aligned(TextAlignment a) const {
-        auto r = *this;
-        r.alignment = a;
-        return r;
-    }
-    constexpr ControlRow wrapped() const {
-        auto r = *this;
-        r.wordWrap = true;
-        return r;
-    }
-    constexpr ControlRow withBevel(Bevel b) const {
-        auto r = *this;
-        r.bevel = b;
-        return r;
-    }
+    constexpr ControlRow withTabOrder(int order) const { return with<&ControlRow::tabOrder>(order); }
+    constexpr ControlRow aligned(TextAlignment a) const { return with<&ControlRow::alignment>(a); }
+    constexpr ControlRow wrapped() const { return with<&ControlRow::wordWrap>(true); }
+    constexpr ControlRow withBevel(Bevel b) const { return with<&ControlRow::bevel>(b); }
     constexpr ControlRow withAccessible(std::string_view name, std::string_view description) const {
-        auto r = *this;
-        r.accessibleName = name;
-        r.accessibleDescription = description;
-        return r;
+        return with<&ControlRow::accessibleName>(name).with<&ControlRow::accessibleDescription>(description);
     }
     constexpr ControlRow withAccessibleDescription(std::string_view description) const {
         return withAccessible({}, description);
     }
-    constexpr ControlRow boundTo(FieldBinding binding) const {
-        auto r = *this;
-        r.bindField = binding;
-        return r;
-    }
+    constexpr ControlRow boundTo(FieldBinding binding) const { return with<&ControlRow::bindField>(binding); }
 
     // What the rows of its children give as their parent.
     constexpr std::string_view key() const { return name.empty() ? text : name; }
