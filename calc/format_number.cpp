@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 #include "arithmetic_guard.h"
 #include "power_of_ten.h"
@@ -16,38 +18,46 @@ constexpr int expansionLength = 18;
 constexpr int maxDecimals = 18;
 constexpr int firstExponentForm = 36;  // from 10^36 on, the fixed form would be too long
 
-// |v| ≈ d1.d2…d18 × 10^k; only the first `count` digits are significant,
-// the digits past them are 0. Zero has no digits. The first nine digits are
-// written at once, the last nine only where a text needs them.
+// |v| ≈ whole × 10^(k − 17), whole having 18 decimal digits; zero is 0.
 struct DecimalExpansion {
-    std::array<char, expansionLength> digits{};
-    int count = 0;
+    std::uint64_t whole = 0;
     int k = 0;
-    std::uint32_t lastNine = 0;  // d10…d18 as a number, until written
-
-    char digit(int i) const { return i < count ? digits[static_cast<std::size_t>(i)] : '0'; }
 };
 
-// Writes the `length` lowest decimal digits of value into out, right-aligned.
-// Two digits at a time, each step a division by a constant, not by a variable.
-[[gnu::always_inline]] inline void writeDigits(std::uint32_t value, char* out, int length) {
+constexpr std::array<std::uint64_t, expansionLength + 1> powersOfTen = [] {
+    std::array<std::uint64_t, expansionLength + 1> p{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : p) entry = std::exchange(power, power * 10);
+    return p;
+}();
+
+// Writes the `length` lowest decimal digits of value right to left, ending
+// just before `end`, and returns where they begin; value keeps its higher
+// digits for what is written in front. Two digits at a time, each step a
+// division by a constant, not by a variable.
+template <typename Unsigned>
+[[gnu::always_inline]] inline char* writeDigitsBefore(char* end, Unsigned& value, int length) {
     static constexpr char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    int i = length;
-    for (; i >= 2; i -= 2, value /= 100) {
-        out[i - 2] = pairs[2 * (value % 100)];
-        out[i - 1] = pairs[2 * (value % 100) + 1];
+    for (; length >= 2; length -= 2, value /= 100) {
+        end -= 2;
+        end[0] = pairs[2 * (value % 100)];
+        end[1] = pairs[2 * (value % 100) + 1];
     }
-    if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+    if (length == 1) {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return end;
 }
 
-constexpr int halfLength = expansionLength / 2;
-
-// Makes digits 10 to 18 readable; needed only for the first n + 1 digits
-// when n + 1 > 9, and for the exponent form.
-void writeLastNine(DecimalExpansion& e) { writeDigits(e.lastNine, e.digits.data() + halfLength, halfLength); }
+// The `length` lowest decimal digits of value, at out.
+template <typename Unsigned>
+void writeDigits(Unsigned value, char* out, int length) {
+    writeDigitsBefore(out + length, value, length);
+}
 
 DecimalExpansion expand(Extended magnitude) {
     DecimalExpansion e;
@@ -57,143 +67,124 @@ DecimalExpansion expand(Extended magnitude) {
     const Extended scaled = scaleByPowerOfTen(magnitude, 17 - e.k);
     // Rounded to a whole number, ties to even. Below 10^18 − 1/2 it stays
     // below 10^18.
-    constexpr Extended belowTenToThe18 = exactly(2 * 1000000000000000000u - 1, -1);
-    std::uint64_t whole;
+    constexpr Extended belowTenToThe18 = exactly(2 * powersOfTen[expansionLength] - 1, -1);
     if (scaled < belowTenToThe18) {
-        whole = static_cast<std::uint64_t>(roundToInteger(scaled));
+        e.whole = static_cast<std::uint64_t>(roundToInteger(scaled));
     } else {  // the estimate was one too small
-        whole = static_cast<std::uint64_t>(roundToInteger(roundToWhole(roundToWhole(scaled) / 10)));
+        e.whole = static_cast<std::uint64_t>(roundToInteger(roundToWhole(roundToWhole(scaled) / 10)));
         ++e.k;
     }
-    if (whole >= 1000000000000000000u) {  // the division itself rounded up to 10^18
-        whole /= 10;
+    if (e.whole >= powersOfTen[expansionLength]) {  // the division itself rounded up to 10^18
+        e.whole /= 10;
         ++e.k;
     }
-    constexpr std::uint64_t halfScale = 1000000000;
-    writeDigits(static_cast<std::uint32_t>(whole / halfScale), e.digits.data(), halfLength);
-    e.lastNine = static_cast<std::uint32_t>(whole % halfScale);
-    e.count = expansionLength;
     return e;
 }
 
-// Keeps the first n digits, rounding half up on the digit after them; a
-// carry past the first digit leaves the single digit 1, one power higher.
-void roundToDigits(DecimalExpansion& e, int n) {
-    if (n >= halfLength) writeLastNine(e);
-    if (n >= e.count) return;
-    if (n < 0) {
-        e.count = 0;
-        return;
-    }
-    const bool up = e.digits[static_cast<std::size_t>(n)] >= '5';
-    e.count = n;
-    if (!up) return;
-    for (int i = n - 1; i >= 0; --i) {
-        char& d = e.digits[static_cast<std::size_t>(i)];
-        if (d != '9') {
-            ++d;
-            return;
-        }
-        d = '0';
-    }
-    e.digits[0] = '1';
-    e.count = 1;
-    ++e.k;
-}
+// The fixed form's digits, without sign and point: the first
+// decimals + k + 1 digits of the expansion rounded half up on the digit
+// after them, as one whole number q, so that the text shows q × 10^−decimals
+// and a carry into a new leading digit needs nothing of its own. q is written
+// with `written` digits (zeros in front where it has fewer, so that one digit
+// stands before the point), then `zerosAfter` zeros where the expansion ends
+// before the last decimal.
+struct FixedDigits {
+    std::uint64_t q = 0;
+    int written = 0;
+    int zerosAfter = 0;
 
-// The text, written left to right into a caller's buffer.
-class TextBuilder {
-public:
-    explicit TextBuilder(char* out) : out_(out) {}
-    void put(char c) { out_[length_++] = c; }
-    void put(std::string_view text) {
-        for (char c : text) put(c);
-    }
-    void putZeros(int count) {
-        for (int i = 0; i < count; ++i) put('0');
-    }
-    void putDigits(const DecimalExpansion& e, int from, int to) {
-        for (int i = from; i < to; ++i) put(e.digit(i));
-    }
-    std::size_t length() const { return length_; }
-
-private:
-    char* out_;
-    std::size_t length_ = 0;
+    int count() const { return written + zerosAfter; }
 };
 
-void writeExponentForm(TextBuilder& out, bool negative, DecimalExpansion& e) {
-    writeLastNine(e);
-    out.put(negative ? '-' : ' ');
-    out.putDigits(e, 0, 1);
-    out.put('.');
-    out.putDigits(e, 1, expansionLength);
-    out.put('E');
-    out.put(e.k >= 0 ? '+' : '-');
+FixedDigits fixedDigits(const DecimalExpansion& e, int decimals) {
+    const int kept = decimals + e.k + 1;
+    if (kept >= expansionLength) {  // nothing to round away
+        const int leadingZeros = std::max(decimals + 1 - kept, 0);
+        return {e.whole, expansionLength + leadingZeros, kept - expansionLength};
+    }
+    std::uint64_t q = 0;
+    if (kept >= 0) {
+        const std::uint64_t unit = powersOfTen[static_cast<std::size_t>(expansionLength - kept)];
+        q = e.whole / unit + (e.whole % unit >= unit / 2);
+    }
+    const bool carried = q >= powersOfTen[static_cast<std::size_t>(std::max(kept, 0))];
+    return {q, std::max(kept + carried, decimals + 1), 0};
+}
+
+// The digits with the point before the last `decimals`, at out, each
+// character stored once: reading back characters just stored, as a move
+// of the decimals would, waits for the stores to complete.
+void writeFixedDigits(char* out, const FixedDigits& f, int decimals) {
+    char* end = out + f.count() + (decimals > 0);
+    if (f.zerosAfter == 0 && f.q <= std::numeric_limits<std::uint32_t>::max()) {  // the labels' texts
+        auto value = static_cast<std::uint32_t>(f.q);
+        end = writeDigitsBefore(end, value, decimals);
+        if (decimals > 0) *--end = '.';
+        writeDigitsBefore(end, value, f.written - decimals);
+        return;
+    }
+    std::uint64_t value = f.q;
+    for (int i = 0; i < f.count(); ++i) {
+        if (i == decimals && decimals > 0) *--end = '.';
+        if (i < f.zerosAfter) {
+            *--end = '0';
+        } else {
+            *--end = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    }
+}
+
+std::string exponentForm(bool negative, const DecimalExpansion& e) {
+    char digits[expansionLength];
+    writeDigits(e.whole, digits, expansionLength);
     char exponent[4];
     writeDigits(static_cast<std::uint32_t>(std::abs(e.k)), exponent, 4);
-    out.put(std::string_view(exponent, 4));
+    std::string text(1, negative ? '-' : ' ');
+    text.append(1, digits[0]).append(1, '.').append(digits + 1, expansionLength - 1);
+    return text.append(1, 'E').append(1, e.k >= 0 ? '+' : '-').append(exponent, 4);
 }
 
-void writeFixedForm(TextBuilder& out, bool negative, DecimalExpansion& e, int decimals) {
-    roundToDigits(e, decimals + e.k + 1);
-    if (negative) out.put('-');
-    int next = 0;  // the next expansion digit to write
-    if (e.k < 0) {
-        out.put('0');
-    } else {
-        out.putDigits(e, 0, e.k + 1);
-        next = e.k + 1;
-    }
-    if (decimals == 0) return;
-    out.put('.');
-    const int zeros = e.k <= -2 ? std::min(-e.k - 1, decimals) : 0;
-    out.putZeros(zeros);
-    out.putDigits(e, next, next + decimals - zeros);
+// Blanks in front of text up to width, then suffix.
+std::string padded(std::string text, int width, std::string_view suffix) {
+    const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) - std::min(text.size(), static_cast<std::size_t>(std::max(width, 0)));
+    return text.insert(0, blanks, ' ').append(suffix);
 }
 
-constexpr std::size_t maxFixedLength = 56;  // the longest text before blanks
-
-// formatFixed's text without the blanks in front, written to out (room for
-// maxFixedLength characters); returns its length.
-std::size_t writeFixed(char* out, Extended v, int decimals) {
-    const ArithmeticGuard guard;
-    decimals = std::clamp(decimals, 0, maxDecimals);
-    // A comparison, not signbit: examining the sign bit costs a slow status-word read.
-    const bool negative = v < 0 || (v == 0 && signBit(v));
-    TextBuilder text(out);
-    if (isNaN(v)) {
-        text.put("NAN");  // no calculation here yields one; shown rather than failing
-    } else if (isInfinite(v)) {
-        text.put(negative ? "-INF" : "INF");
-    } else if (DecimalExpansion e = expand(absoluteValue(v)); e.k >= firstExponentForm) {
-        writeExponentForm(text, negative, e);
-    } else {
-        writeFixedForm(text, negative, e, decimals);
-    }
-    return text.length();
+// The fixed form, laid out first and then written once, in place, into the
+// string: the result labels take three of these on every keystroke.
+std::string fixedForm(bool negative, const DecimalExpansion& e, int width, int decimals, std::string_view suffix) {
+    const FixedDigits digits = fixedDigits(e, decimals);
+    const int length = negative + digits.count() + (decimals > 0);
+    const int blanks = std::max(width - length, 0);
+    const std::size_t size = static_cast<std::size_t>(blanks + length) + suffix.size();
+    // Blanks of a fixed count, then cut: filling a short string's own
+    // buffer is a few stores, while a count only known from the digits
+    // would cost a call of memset.
+    constexpr std::size_t shortText = std::string().capacity();
+    std::string text(std::max(size, shortText), ' ');
+    text.resize(size);
+    char* out = text.data() + blanks;
+    if (negative) *out++ = '-';
+    writeFixedDigits(out, digits, decimals);
+    // A few characters: a loop costs less than a call of memmove.
+    for (std::size_t i = 0; i < suffix.size(); ++i) text[static_cast<std::size_t>(blanks + length) + i] = suffix[i];
+    return text;  // the one return, so that the string is built where the caller wants it
 }
 
 }  // namespace
 
 std::string formatFixed(Extended v, int width, int decimals, std::string_view suffix) {
-    // Built in one buffer and copied out once: the result labels take three
-    // of these on every keystroke, and each string operation costs as much
-    // as the digits.
-    constexpr std::size_t maxWidth = 32;
-    constexpr std::size_t maxSuffix = 8;
-    char buffer[maxWidth + maxFixedLength + maxSuffix];
-    char* number = buffer + maxWidth;
-    const std::size_t length = writeFixed(number, v, decimals);
-    const std::size_t padded = std::max(static_cast<std::size_t>(std::max(width, 0)), length);
-    if (padded - length > maxWidth || suffix.size() > maxSuffix) {
-        std::string s(padded - length, ' ');
-        return s.append(number, length).append(suffix);
-    }
-    char* start = number - (padded - length);
-    std::fill(start, number, ' ');
-    std::copy(suffix.begin(), suffix.end(), number + length);
-    return std::string(start, padded + suffix.size());
+    const ArithmeticGuard guard;
+    decimals = std::clamp(decimals, 0, maxDecimals);
+    // A comparison, not signbit: examining the sign bit costs a slow status-word read.
+    const bool negative = v < 0 || (v == 0 && signBit(v));
+    // No calculation here yields a NaN or an infinity; shown rather than failing.
+    if (isNaN(v)) return padded("NAN", width, suffix);
+    if (isInfinite(v)) return padded(negative ? "-INF" : "INF", width, suffix);
+    const DecimalExpansion e = expand(absoluteValue(v));
+    if (e.k >= firstExponentForm) return padded(exponentForm(negative, e), width, suffix);
+    return fixedForm(negative, e, width, decimals, suffix);
 }
 
 std::string formatInteger(std::int32_t value) { return std::to_string(value); }
