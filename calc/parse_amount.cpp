@@ -35,13 +35,14 @@ struct Scanner {
 
 // The digits of the number accumulate as A = A × 10 + d, each step rounded
 // in extended precision. While A stays below 2^64 every step is exact, so an
-// integer does the same work faster.
+// integer does the same work faster; kept below 2^63, it converts in one
+// step.
 class Accumulator {
 public:
     void add(int digit) {
-        // Below 10^18, A × 10 + d stays below 2^64.
-        if (exact_ && whole_ < 1000000000000000000u) {
-            whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
+        constexpr std::int64_t last = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
+        if (exact_ && whole_ <= last) {
+            whole_ = whole_ * 10 + digit;
             return;
         }
         if (exact_) {
@@ -52,10 +53,12 @@ public:
         value_ = value_ + digit;
     }
     Extended value() const { return exact_ ? static_cast<Extended>(whole_) : value_; }
+    // A whole number below 2^63, so finite whatever it is divided by.
+    bool exact() const { return exact_; }
 
 private:
     bool exact_ = true;
-    std::uint64_t whole_ = 0;
+    std::int64_t whole_ = 0;
     Extended value_ = 0;
 };
 
@@ -88,10 +91,9 @@ std::optional<std::int64_t> scanExponent(Scanner& s) {
 
 // The scan proper. A text that fails yields NaN, which no number text can
 // produce: returned in a register, the value avoids a round trip through
-// memory that would stall the processor.
+// memory that would stall the processor. Its callers hold the guard.
 Extended scanOrNaN(std::string_view text) {
     constexpr Extended fails = quietNaN();
-    const ArithmeticGuard guard;
     Scanner s{text};
     while (s.take(' ')) {
     }
@@ -121,20 +123,23 @@ Extended scanOrNaN(std::string_view text) {
     }
     if (!s.atEnd()) return fails;
 
-    Extended v = scaleByPowerOfTen(a.value(), static_cast<int>(exponent - fractionDigits));
-    if (isInfinite(v)) return fails;
+    const int scale = static_cast<int>(exponent - fractionDigits);
+    Extended v = scaleByPowerOfTen(a.value(), scale);
+    if ((scale > 0 || !a.exact()) && isInfinite(v)) return fails;
     return negative ? -v : v;
 }
 
 }  // namespace
 
 std::optional<Extended> scanAmount(std::string_view text) {
+    const ArithmeticGuard guard;
     const Extended v = scanOrNaN(text);
     if (isNaN(v)) return std::nullopt;
     return v;
 }
 
 SixByteReal parseAmount(std::string_view text) {
+    const ArithmeticGuard guard;  // over the rounding to six bytes too
     const Extended v = scanOrNaN(text.substr(0, maxAmountTextLength));
     return isNaN(v) ? SixByteReal{} : toSixByteReal(v);
 }

@@ -18,7 +18,7 @@ FloatingPointOverflow::FloatingPointOverflow()
           "\xDC"
           "berlauf bei Gleitkomma-Operation") {}
 
-SixByteReal toSixByteReal(Extended v) {
+SixByteReal toSixByteRealFromParts(Extended v) {
     if (isNaN(v) || isInfinite(v)) throw FloatingPointOverflow();
     if (v == 0) return {};
     auto [negative, exponent, significand] = decompose(v);

@@ -4,6 +4,7 @@
 // 129 where 0 means zero, and a sign. No negative zero, infinity, NaN or
 // subnormal value exists in it.
 
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 
@@ -28,10 +29,38 @@ public:
     FloatingPointOverflow();
 };
 
+// toSixByteReal for every value, by taking v apart.
+SixByteReal toSixByteRealFromParts(Extended v);
+
 // Rounds v to 40 significant bits, half away from zero. Magnitudes below
 // 2^-128 become zero; from 2^127 − 2^86 on (and for infinities and NaN)
 // FloatingPointOverflow is raised.
-SixByteReal toSixByteReal(Extended v);
+//
+// Every typed amount passes through here, so the usual case is inline and
+// goes through v's nearest double, which has the 40 bits and the one after
+// them as they are in v, with one exception: where rounding to the double
+// carried up through the bits after the first dropped one (they were
+// 0111111111111…, now 1000000000000), half away from zero would round
+// up where v itself rounds down. That pattern, and exponents near the
+// ends of the range, take the general way.
+inline SixByteReal toSixByteReal(Extended v) {
+    constexpr int doubleFractionBits = 52;
+    constexpr int keptFractionBits = 39;
+    constexpr int afterFirstDropped = doubleFractionBits - keptFractionBits - 1;  // 12
+    constexpr std::uint64_t droppedMask = (std::uint64_t{1} << (afterFirstDropped + 1)) - 1;
+    constexpr std::uint64_t carriedPattern = std::uint64_t{1} << afterFirstDropped;
+    const auto bits = std::bit_cast<std::uint64_t>(nearestDouble(v));
+    const int exponent = static_cast<int>(bits >> doubleFractionBits & 0x7FF) - 1023;
+    if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126)
+        return toSixByteRealFromParts(v);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << doubleFractionBits) - 1);
+    std::uint64_t kept = (std::uint64_t{1} << keptFractionBits | fraction >> (afterFirstDropped + 1)) +
+                         (fraction >> afterFirstDropped & 1);
+    const int carry = static_cast<int>(kept >> (keptFractionBits + 1));  // into a new leading bit
+    kept >>= carry;
+    const auto biased = static_cast<std::uint64_t>(exponent + carry + 129);
+    return {biased | (kept & ((std::uint64_t{1} << keptFractionBits) - 1)) << 8 | (bits >> 63) << 47};
+}
 
 // The exact extended value of a six-byte real.
 Extended fromSixByteReal(SixByteReal r);

@@ -99,6 +99,10 @@ inline int binaryExponent(Extended v) {
     return static_cast<int>(roundToInteger(exponent));
 }
 
+// v rounded to a double in the current rounding mode, by the x87 store:
+// one step, where taking v apart takes several.
+inline double nearestDouble(Extended v) { return static_cast<double>(v); }
+
 inline ExtendedParts decompose(Extended v) {
     Extended significand;  // in [1, 2)
     Extended exponent;
