@@ -161,7 +161,7 @@ std::string fixedForm(bool negative, const DecimalExpansion& e, int width, int d
     // Blanks of a fixed count, then cut: filling a short string's own
     // buffer is a few stores, while a count only known from the digits
     // would cost a call of memset.
-    constexpr std::size_t shortText = std::string().capacity();
+    const std::size_t shortText = std::string().capacity();
     std::string text(std::max(size, shortText), ' ');
     text.resize(size);
     char* out = text.data() + blanks;
