@@ -22,6 +22,8 @@
 //   int binaryExponent(v);                 E with 2^E ≤ |v| < 2^(E+1), v finite and not 0
 //   ExtendedParts decompose(v);            v finite and not 0
 //   double nearestDouble(v);               v rounded to a double (see the backends)
+//   constexpr bool takingApartIsSlow;      whether binaryExponent and decompose
+//                                          wait for v to pass through memory
 //
 // and, in arithmetic_guard.h, ArithmeticGuard, which scanning and formatting
 // hold while they compute, so that they run as required whatever the caller

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "arithmetic_guard.h"
+#include "decimal_exponent.h"
 #include "power_of_ten.h"
 
 namespace kerbolin {
@@ -62,8 +63,7 @@ void writeDigits(Unsigned value, char* out, int length) {
 DecimalExpansion expand(Extended magnitude) {
     DecimalExpansion e;
     if (magnitude == 0) return e;
-    // log10(2) cut to 16 bits: never above the true decimal exponent.
-    e.k = (binaryExponent(magnitude) * 19728) >> 16;
+    e.k = decimalExponentEstimate(magnitude);
     const Extended scaled = scaleByPowerOfTen(magnitude, 17 - e.k);
     // Rounded to a whole number, ties to even. Below 10^18 − 1/2 it stays
     // below 10^18.

@@ -4,10 +4,10 @@ namespace kerbolin {
 
 namespace {
 
-constexpr int exponentBias = 129;
-constexpr int fractionBits = 39;
-constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
-constexpr std::uint64_t signBitMask = std::uint64_t{1} << 47;
+constexpr int exponentBias = SixByteReal::exponentBias;
+constexpr int fractionBits = SixByteReal::fractionBits;
+constexpr std::uint64_t fractionMask = SixByteReal::fractionMask;
+constexpr std::uint64_t signBitMask = std::uint64_t{1} << SixByteReal::signBit;
 // Of the 64 significand bits of an extended value, the top 40 are kept.
 constexpr int droppedBits = 64 - (fractionBits + 1);
 

@@ -18,6 +18,11 @@ struct SixByteReal {
     // significant first; bit 7 of byte 5 is the sign.
     std::uint64_t bits = 0;
 
+    static constexpr int exponentBias = 129;
+    static constexpr int fractionBits = 39;
+    static constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+    static constexpr int signBit = 47;
+
     std::uint8_t byte(int i) const { return static_cast<std::uint8_t>(bits >> (8 * i)); }
     friend bool operator==(const SixByteReal&, const SixByteReal&) = default;
 };
@@ -36,17 +41,18 @@ SixByteReal toSixByteRealFromParts(Extended v);
 // 2^-128 become zero; from 2^127 − 2^86 on (and for infinities and NaN)
 // FloatingPointOverflow is raised.
 //
-// Every typed amount passes through here, so the usual case is inline and
-// goes through v's nearest double, which has the 40 bits and the one after
-// them as they are in v, with one exception: where rounding to the double
-// carried up through the bits after the first dropped one (they were
-// 0111111111111…, now 1000000000000), half away from zero would round
-// up where v itself rounds down. That pattern, and exponents near the
-// ends of the range, take the general way.
+// Every typed amount passes through here, so the usual case is inline.
+// Where taking v apart is slow, it goes through v's nearest double, which
+// has the 40 bits and the one after them as they are in v, with one
+// exception: where rounding to the double carried up through the bits
+// after the first dropped one (they were 0111111111111…, now
+// 1000000000000), half away from zero would round up where v itself
+// rounds down. That pattern, and exponents near the ends of the range,
+// take v apart.
 inline SixByteReal toSixByteReal(Extended v) {
+    if constexpr (!takingApartIsSlow) return toSixByteRealFromParts(v);
     constexpr int doubleFractionBits = 52;
-    constexpr int keptFractionBits = 39;
-    constexpr int afterFirstDropped = doubleFractionBits - keptFractionBits - 1;  // 12
+    constexpr int afterFirstDropped = doubleFractionBits - SixByteReal::fractionBits - 1;  // 12 bits
     constexpr std::uint64_t droppedMask = (std::uint64_t{1} << (afterFirstDropped + 1)) - 1;
     constexpr std::uint64_t carriedPattern = std::uint64_t{1} << afterFirstDropped;
     const auto bits = std::bit_cast<std::uint64_t>(nearestDouble(v));
@@ -54,12 +60,12 @@ inline SixByteReal toSixByteReal(Extended v) {
     if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126)
         return toSixByteRealFromParts(v);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << doubleFractionBits) - 1);
-    std::uint64_t kept = (std::uint64_t{1} << keptFractionBits | fraction >> (afterFirstDropped + 1)) +
+    std::uint64_t kept = (std::uint64_t{1} << SixByteReal::fractionBits | fraction >> (afterFirstDropped + 1)) +
                          (fraction >> afterFirstDropped & 1);
-    const int carry = static_cast<int>(kept >> (keptFractionBits + 1));  // into a new leading bit
+    const int carry = static_cast<int>(kept >> (SixByteReal::fractionBits + 1));  // into a new leading bit
     kept >>= carry;
-    const auto biased = static_cast<std::uint64_t>(exponent + carry + 129);
-    return {biased | (kept & ((std::uint64_t{1} << keptFractionBits) - 1)) << 8 | (bits >> 63) << 47};
+    const auto biased = static_cast<std::uint64_t>(exponent + carry + SixByteReal::exponentBias);
+    return {biased | (kept & SixByteReal::fractionMask) << 8 | (bits >> 63) << SixByteReal::signBit};
 }
 
 // The exact extended value of a six-byte real.

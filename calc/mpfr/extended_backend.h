@@ -82,6 +82,9 @@ private:
     bool negative_ = false;
 };
 
+// The parts are at hand: binaryExponent and decompose only read them.
+inline constexpr bool takingApartIsSlow = false;
+
 // Found by qualified names too (kerbolin::isNaN), not only beside an argument.
 constexpr bool isNaN(const Extended& v);
 constexpr bool isInfinite(const Extended& v);

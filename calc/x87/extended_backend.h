@@ -99,6 +99,10 @@ inline int binaryExponent(Extended v) {
     return static_cast<int>(roundToInteger(exponent));
 }
 
+// Each of the helpers above that takes a value apart waits for it to pass
+// through memory; comparisons and the nearest double do not.
+inline constexpr bool takingApartIsSlow = true;
+
 // v rounded to a double in the current rounding mode, by the x87 store:
 // one step, where taking v apart takes several.
 inline double nearestDouble(Extended v) { return static_cast<double>(v); }
