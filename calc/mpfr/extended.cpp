@@ -21,6 +21,14 @@ public:
     MpfrNumber(const MpfrNumber&) = delete;
     MpfrNumber& operator=(const MpfrNumber&) = delete;
 
+    // Rounds a result below the normal range once more, to the fewer bits of
+    // a subnormal; `direction` is the first rounding's, which keeps the
+    // second from rounding twice. A normal result needs nothing.
+    void subnormalize(int direction) {
+        if (mpfr_regular_p(x_) && mpfr_get_exp(x_) >= ExponentRangeGuard::minExponent + precision - 1) return;
+        mpfr_subnormalize(x_, direction, MPFR_RNDN);
+    }
+
     mpfr_ptr get() { return x_; }
     mpfr_srcptr get() const { return x_; }
 
@@ -68,7 +76,7 @@ Extended rounded(BinaryOperation operation, const Extended& a, const Extended& b
     const MpfrNumber y(b);
     MpfrNumber result;
     const int direction = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
-    mpfr_subnormalize(result.get(), direction, MPFR_RNDN);
+    result.subnormalize(direction);
     return result.value();
 }
 
@@ -79,31 +87,10 @@ Extended operator-(const Extended& a, const Extended& b) { return rounded(mpfr_s
 Extended operator*(const Extended& a, const Extended& b) { return rounded(mpfr_mul, a, b); }
 Extended operator/(const Extended& a, const Extended& b) { return rounded(mpfr_div, a, b); }
 
-// Comparisons, and rounding to whole numbers, need no rounding of a
-// significand: they are read off the parts, cheaper than lending them to
-// MPFR; the differential fuzz target holds them to the x87's results.
+// Rounding to whole numbers needs no rounding of a significand: it is read
+// off the parts, cheaper than lending them to MPFR; the differential fuzz
+// target holds it to the x87's results.
 struct ExtendedInternals {
-    // |a| against |b| for values that are not NaN: −1, 0 or 1.
-    static int compareMagnitudes(const Extended& a, const Extended& b) {
-        const auto rank = [](Extended::Kind k) {
-            return k == Extended::Kind::Zero ? 0 : k == Extended::Kind::Regular ? 1 : 2;
-        };
-        if (rank(a.kind_) != rank(b.kind_)) return rank(a.kind_) < rank(b.kind_) ? -1 : 1;
-        if (a.kind_ != Extended::Kind::Regular) return 0;
-        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
-        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
-        return 0;
-    }
-
-    // a − b as −1, 0 or 1, for values that are not NaN; −0 equals +0.
-    static int compare(const Extended& a, const Extended& b) {
-        const bool aBelowZero = a.negative_ && a.kind_ != Extended::Kind::Zero;
-        const bool bBelowZero = b.negative_ && b.kind_ != Extended::Kind::Zero;
-        if (aBelowZero != bBelowZero) return aBelowZero ? -1 : 1;
-        const int magnitudes = compareMagnitudes(a, b);
-        return aBelowZero ? -magnitudes : magnitudes;
-    }
-
     // |v| rounded to a whole number, ties to even, for a regular |v| < 2^63.
     static std::uint64_t wholeMagnitude(const Extended& v) {
         if (v.exponent_ < -1) return 0;
@@ -116,16 +103,6 @@ struct ExtendedInternals {
         return whole + (rest > half || (rest == half && (whole & 1)));
     }
 };
-
-bool operator==(const Extended& a, const Extended& b) {
-    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) == 0;
-}
-bool operator<(const Extended& a, const Extended& b) {
-    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) < 0;
-}
-bool operator<=(const Extended& a, const Extended& b) {
-    return !isNaN(a) && !isNaN(b) && ExtendedInternals::compare(a, b) <= 0;
-}
 
 Extended roundToWhole(const Extended& v) {
     // From 2^63 on every value is whole.
@@ -141,11 +118,20 @@ std::int64_t roundToInteger(const Extended& v) {
 }
 
 Extended scaleByPowerOfTwo(const Extended& v, int n) {
+    // Within the normal range only the exponent changes.
+    constexpr long long lowestNormal = -16382;
+    constexpr long long highest = 16383;
+    if (v.kind_ == Extended::Kind::Regular && v.exponent_ + static_cast<long long>(n) >= lowestNormal &&
+        v.exponent_ + static_cast<long long>(n) <= highest) {
+        Extended scaled = v;
+        scaled.exponent_ += n;
+        return scaled;
+    }
     const ExponentRangeGuard range;
     const MpfrNumber x(v);
     MpfrNumber result;
     const int direction = mpfr_mul_2si(result.get(), x.get(), n, MPFR_RNDN);
-    mpfr_subnormalize(result.get(), direction, MPFR_RNDN);
+    result.subnormalize(direction);
     return result.value();
 }
 

@@ -47,10 +47,17 @@ public:
     Extended& operator/=(const Extended& b) { return *this = *this / b; }
 
     // As for built-in numbers: NaN is unordered and unequal to everything,
-    // −0 equals +0.
-    friend bool operator==(const Extended& a, const Extended& b);
-    friend bool operator<(const Extended& a, const Extended& b);
-    friend bool operator<=(const Extended& a, const Extended& b);
+    // −0 equals +0. Read off the parts, which costs less than lending them
+    // to MPFR; the differential fuzz target holds them to the x87's results.
+    friend constexpr bool operator==(const Extended& a, const Extended& b) {
+        return !isNaN(a) && !isNaN(b) && compare(a, b) == 0;
+    }
+    friend constexpr bool operator<(const Extended& a, const Extended& b) {
+        return !isNaN(a) && !isNaN(b) && compare(a, b) < 0;
+    }
+    friend constexpr bool operator<=(const Extended& a, const Extended& b) {
+        return !isNaN(a) && !isNaN(b) && compare(a, b) <= 0;
+    }
     friend bool operator>(const Extended& a, const Extended& b) { return b < a; }
     friend bool operator>=(const Extended& a, const Extended& b) { return b <= a; }
 
@@ -74,7 +81,27 @@ private:
     friend struct ExtendedInternals;  // reads them off where no rounding is needed
     friend Extended roundToWhole(const Extended& v);
     friend std::int64_t roundToInteger(const Extended& v);
+    friend Extended scaleByPowerOfTwo(const Extended& v, int n);
     enum class Kind : std::uint8_t { Zero, Regular, Infinite, NaN };
+
+    // |a| against |b| for values that are not NaN: −1, 0 or 1.
+    static constexpr int compareMagnitudes(const Extended& a, const Extended& b) {
+        const auto rank = [](Kind k) { return k == Kind::Zero ? 0 : k == Kind::Regular ? 1 : 2; };
+        if (rank(a.kind_) != rank(b.kind_)) return rank(a.kind_) < rank(b.kind_) ? -1 : 1;
+        if (a.kind_ != Kind::Regular) return 0;
+        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
+        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
+        return 0;
+    }
+
+    // a − b as −1, 0 or 1, for values that are not NaN; −0 equals +0.
+    static constexpr int compare(const Extended& a, const Extended& b) {
+        const bool aBelowZero = a.negative_ && a.kind_ != Kind::Zero;
+        const bool bBelowZero = b.negative_ && b.kind_ != Kind::Zero;
+        if (aBelowZero != bBelowZero) return aBelowZero ? -1 : 1;
+        const int magnitudes = compareMagnitudes(a, b);
+        return aBelowZero ? -magnitudes : magnitudes;
+    }
 
     std::uint64_t significand_ = 0;  // the top bit set when regular
     std::int32_t exponent_ = 0;      // E with 2^E ≤ |v| < 2^(E+1), when regular
