@@ -147,7 +147,8 @@ std::string exponentForm(bool negative, const DecimalExpansion& e) {
 
 // Blanks in front of text up to width, then suffix.
 std::string padded(std::string text, int width, std::string_view suffix) {
-    const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) - std::min(text.size(), static_cast<std::size_t>(std::max(width, 0)));
+    const auto wanted = static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t blanks = wanted > text.size() ? wanted - text.size() : 0;
     return text.insert(0, blanks, ' ').append(suffix);
 }
 

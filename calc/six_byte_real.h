@@ -57,8 +57,7 @@ inline SixByteReal toSixByteReal(Extended v) {
     constexpr std::uint64_t carriedPattern = std::uint64_t{1} << afterFirstDropped;
     const auto bits = std::bit_cast<std::uint64_t>(nearestDouble(v));
     const int exponent = static_cast<int>(bits >> doubleFractionBits & 0x7FF) - 1023;
-    if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126)
-        return toSixByteRealFromParts(v);
+    if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126) return toSixByteRealFromParts(v);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << doubleFractionBits) - 1);
     std::uint64_t kept = (std::uint64_t{1} << SixByteReal::fractionBits | fraction >> (afterFirstDropped + 1)) +
                          (fraction >> afterFirstDropped & 1);

@@ -170,8 +170,7 @@ inline double nearestDouble(const Extended& v) {
         kept >>= 1;
         ++exponent;
     }
-    if (exponent > std::numeric_limits<double>::max_exponent - 1)
-        return sign * std::numeric_limits<double>::infinity();
+    if (exponent > std::numeric_limits<double>::max_exponent - 1) return sign * std::numeric_limits<double>::infinity();
     if (exponent < std::numeric_limits<double>::min_exponent - 1) return sign * 0.0;
     const auto biased = static_cast<std::uint64_t>(exponent + std::numeric_limits<double>::max_exponent - 1);
     return std::bit_cast<double>(std::uint64_t{v.negative_} << 63 | biased << fractionBits |
