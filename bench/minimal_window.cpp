@@ -1,17 +1,17 @@
 // The floor for the start-up benchmark: a bare Qt Widgets window with one
 // label, of the same client size as Kerbolin's window on this display and
 // scaled by the same rule (the program's environment with Qt's own scaling
-// off, the window font's text height against the layout's), so that both
-// fill a backing store of the same size and the ratio compares like with
-// like.
+// off, the display's resolution as the window takes it, the window font's
+// text height against the layout's), so that both fill a backing store of
+// the same size and the ratio compares like with like.
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "application.h"
 #include "design_scale.h"
+#include "display_resolution.h"
 #include "layout.h"
 
 int main(int argc, char* argv[]) {
@@ -20,8 +20,7 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
     const kerbolin::FormProperties& form = kerbolin::formProperties();
-    const QScreen* display = QGuiApplication::primaryScreen();
-    const int pixelsPerInch = display ? qRound(display->logicalDotsPerInchY()) : form.designPixelsPerInch;
+    const int pixelsPerInch = kerbolin::displayPixelsPerInch(QGuiApplication::primaryScreen());
     window.setFont(kerbolin::windowFont(pixelsPerInch, form.designPixelsPerInch));
     const kerbolin::DesignScale scale = kerbolin::designScaleFor(window.font(), form.designTextHeight);
     auto* layout = new QVBoxLayout(&window);
