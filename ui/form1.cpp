@@ -197,14 +197,13 @@ void TForm1::buildFromLayout() {
     hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
 
     // An input field lays out its first text in the application's font
-    // before it takes its parent's; in the window's font that costs no font
-    // of its own. The dialogs keep the application's font.
-    const QFont applicationFont = QApplication::font();
-    QApplication::setFont(font());
+    // before it takes its parent's, which loads that font early. Lending it
+    // the window's font would mark the application's font as the program's
+    // own: it would no longer follow the desktop's, and the fonts the
+    // desktop gives single classes (a message box's text) would be gone.
     controls_ = {{"Form1", this}};
     for (const ControlRow& row : formLayout())
         if (!onInformationPage(row, controls_)) buildRow(row, scale);
-    QApplication::setFont(applicationFont);
     TabbedNotebook1->setPageIndex(form.initialPageIndex);
     setTabOrderFromLayout(controls_);
     describeByHints(*this, *hints_);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -454,14 +455,25 @@ private slots:
     }
 
     // Boxes without a window font of their own, such as the error box, show
-    // the application's font, whatever the window did while it was built.
-    void applicationFontKept() {
+    // the desktop's fonts: the application's font, and the fonts a desktop
+    // gives single classes of control, such as the input fields' context
+    // menu. Building a window changes none of them.
+    void desktopFontsKept() {
+        const QFont menuFont(QStringLiteral("Liberation Serif"), 17);
+        QApplication::setFont(menuFont, "QMenu");  // as a desktop's theme does
+        const auto restore = qScopeGuard([] { QApplication::setFont(QApplication::font(), "QMenu"); });
         const QFont before = QApplication::font();
-        TForm1 another;
+        {
+            TForm1 another;
+            QVERIFY(another.font() != before);
+            QCOMPARE(another.Edit1->font(), another.font());
+        }
         QCOMPARE(QApplication::font(), before);
         QCOMPARE(QApplication::font().resolveMask(), before.resolveMask());
-        QVERIFY(another.font() != before);
-        QCOMPARE(another.Edit1->font(), another.font());
+        std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
+        menu->popup(form->Edit1->mapToGlobal(QPoint(4, 4)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QCOMPARE(menu->font(), menuFont);
     }
 
     void hints_data() {
