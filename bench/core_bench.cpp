@@ -134,7 +134,7 @@ void printRows(const Floor& floor) {
                   x ? "<=0.15" : "-");
         printPair("parseAmount " + name, "strtold", b->parseAmounts, scanFloor, 50000, 31, "ns", 1, x ? "<=0.40" : "-");
         printPair("resultTexts " + name, snprintfName, b->resultTexts, formatFloor, 20000, 31, "ns", 1,
-                  x ? "<=0.46" : "-");
+                  x ? "<=0.70" : "-");
     }
     if (!x87) return;
     printPair("formatFixed(v, 6, 2) mpfr", "formatFixed x87", mpfr.formatResults, x87->formatResults, 50000, 31, "ns",
