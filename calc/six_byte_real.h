@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "extended.h"
@@ -34,6 +35,24 @@ public:
     FloatingPointOverflow();
 };
 
+// A finite, non-zero value's parts rounded to 40 significant bits, half
+// away from zero: only the first dropped bit decides.
+inline SixByteReal sixByteRealFromParts(ExtendedParts parts) {
+    constexpr int droppedBits = 64 - (SixByteReal::fractionBits + 1);
+    constexpr int overflowExponent = 127;
+    if (parts.exponent <= -SixByteReal::exponentBias) [[unlikely]]
+        return {};
+    std::uint64_t kept = (parts.significand >> droppedBits) + (parts.significand >> (droppedBits - 1) & 1);
+    const int carry = static_cast<int>(kept >> (SixByteReal::fractionBits + 1));  // into a new leading bit
+    kept >>= carry;
+    const int exponent = parts.exponent + carry;
+    if (exponent >= overflowExponent) [[unlikely]]
+        throw FloatingPointOverflow();
+    const auto biased = static_cast<std::uint64_t>(exponent + SixByteReal::exponentBias);
+    return {biased | (kept & SixByteReal::fractionMask) << 8 |
+            static_cast<std::uint64_t>(parts.negative) << SixByteReal::signBit};
+}
+
 // toSixByteReal for every value, by taking v apart.
 SixByteReal toSixByteRealFromParts(Extended v);
 
@@ -42,8 +61,8 @@ SixByteReal toSixByteRealFromParts(Extended v);
 // FloatingPointOverflow is raised.
 //
 // Every typed amount passes through here, so the usual case is inline.
-// Where taking v apart is slow, it goes through v's nearest double, which
-// has the 40 bits and the one after them as they are in v, with one
+// Where taking v apart is slow, the parts come from v's nearest double,
+// which has the 40 bits and the one after them as they are in v, with one
 // exception: where rounding to the double carried up through the bits
 // after the first dropped one (they were 0111111111111…, now
 // 1000000000000), half away from zero would round up where v itself
@@ -51,20 +70,17 @@ SixByteReal toSixByteRealFromParts(Extended v);
 // take v apart.
 inline SixByteReal toSixByteReal(Extended v) {
     if constexpr (!takingApartIsSlow) return toSixByteRealFromParts(v);
-    constexpr int doubleFractionBits = 52;
+    constexpr int doubleFractionBits = std::numeric_limits<double>::digits - 1;
     constexpr int afterFirstDropped = doubleFractionBits - SixByteReal::fractionBits - 1;  // 12 bits
     constexpr std::uint64_t droppedMask = (std::uint64_t{1} << (afterFirstDropped + 1)) - 1;
     constexpr std::uint64_t carriedPattern = std::uint64_t{1} << afterFirstDropped;
     const auto bits = std::bit_cast<std::uint64_t>(nearestDouble(v));
     const int exponent = static_cast<int>(bits >> doubleFractionBits & 0x7FF) - 1023;
     if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126) return toSixByteRealFromParts(v);
+    // The double's 53 bits as the top of a 64-bit significand.
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << doubleFractionBits) - 1);
-    std::uint64_t kept = (std::uint64_t{1} << SixByteReal::fractionBits | fraction >> (afterFirstDropped + 1)) +
-                         (fraction >> afterFirstDropped & 1);
-    const int carry = static_cast<int>(kept >> (SixByteReal::fractionBits + 1));  // into a new leading bit
-    kept >>= carry;
-    const auto biased = static_cast<std::uint64_t>(exponent + carry + SixByteReal::exponentBias);
-    return {biased | (kept & SixByteReal::fractionMask) << 8 | (bits >> 63) << SixByteReal::signBit};
+    return sixByteRealFromParts(
+        {bits >> 63 != 0, exponent, std::uint64_t{1} << 63 | fraction << (63 - doubleFractionBits)});
 }
 
 // The exact extended value of a six-byte real.
