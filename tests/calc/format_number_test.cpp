@@ -72,6 +72,16 @@ TEST(FormatFixed, ExponentFormFrom10To36) {
 
 namespace {
 
+// 10^n as an exact rational.
+void setPowerOfTen(mpq_t q, long n) {
+    mpz_t power;
+    mpz_init(power);
+    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(n)));
+    mpq_set_z(q, power);
+    if (n < 0) mpq_inv(q, q);
+    mpz_clear(power);
+}
+
 // The number a formatFixed text stands for, exactly: ±digits × 10^unitExponent,
 // the exponent being that of the last digit written. False for a text of
 // another shape.
@@ -100,32 +110,17 @@ bool readShown(const std::string& text, mpq_t shown, long& unitExponent) {
         unitExponent += text[i + 1] == '-' ? -exponent : exponent;
     }
     if (digits.empty()) return false;
-    mpz_t whole, power;
-    mpz_inits(whole, power, nullptr);
-    mpz_set_str(whole, digits.c_str(), 10);
+    mpz_t whole;
+    mpz_init_set_str(whole, digits.c_str(), 10);
     if (negative) mpz_neg(whole, whole);
-    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(unitExponent)));
     mpq_set_z(shown, whole);
+    mpz_clear(whole);
     mpq_t scale;
     mpq_init(scale);
-    mpq_set_z(scale, power);
-    if (unitExponent >= 0)
-        mpq_mul(shown, shown, scale);
-    else
-        mpq_div(shown, shown, scale);
+    setPowerOfTen(scale, unitExponent);
+    mpq_mul(shown, shown, scale);
     mpq_clear(scale);
-    mpz_clears(whole, power, nullptr);
     return true;
-}
-
-// 10^n as an exact rational.
-void setPowerOfTen(mpq_t q, long n) {
-    mpz_t power;
-    mpz_init(power);
-    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(std::labs(n)));
-    mpq_set_z(q, power);
-    if (n < 0) mpq_inv(q, q);
-    mpz_clear(power);
 }
 
 }  // namespace
