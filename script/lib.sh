@@ -12,17 +12,27 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# The packages of script/packages, one a line. The same names serve
-# Debian 12 and 13.
+# wanted_packages PURPOSE...: the packages of script/packages for those
+# purposes (run, test, cross) and this host's architecture, one a line.
 wanted_packages() {
-    grep -v -e '^#' -e '^$' "$KERBOLIN_ROOT/script/packages"
+    local host
+    host=$(dpkg --print-architecture)
+    awk -v host="$host" -v purposes=" $* " '
+        /^[[:space:]]*(#|$)/ { next }
+        index(purposes, " " $1 " ") == 0 { next }
+        $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
+        { print $2 }
+    ' "$KERBOLIN_ROOT/script/packages"
 }
 
-# Installs the packages of script/packages (plus any given as arguments)
-# that are not installed yet; does nothing, quickly, when all are there.
+# install_missing_packages PURPOSE... [-- PACKAGE...]: installs the packages
+# of those purposes (and any named after --) that are not installed yet;
+# does nothing, quickly, when all are there.
 install_missing_packages() {
-    local wanted missing=()
-    mapfile -t wanted < <(wanted_packages)
+    local wanted=() missing=() purposes=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do purposes+=("$1"); shift; done
+    [ "${1:-}" = -- ] && shift
+    mapfile -t wanted < <(wanted_packages "${purposes[@]}")
     wanted+=("$@")
     for pkg in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
@@ -131,7 +141,7 @@ test_on_debian_13() {
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
-    mapfile -t packages < <(wanted_packages | grep -v ':')
+    mapfile -t packages < <(wanted_packages run test cross | grep -v :)
     root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"
