@@ -151,7 +151,13 @@ test_on_debian_13() {
     fi
     echo "Debian 13 run: script/test in $root, on a clone of $(git -C "$work/kerbolin" log -1 --format='%h %s')"
     as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
-        /kerbolin/script/test
+        env KERBOLIN_SECOND_RELEASE_RUN=1 /kerbolin/script/test
+}
+
+# True inside the run on the second release (above): a slow proof that says
+# nothing new on a second release runs on the first only.
+in_second_release_run() {
+    [ "${KERBOLIN_SECOND_RELEASE_RUN:-}" = 1 ]
 }
 
 # timed NAME COMMAND...: runs COMMAND and notes how long it took under
