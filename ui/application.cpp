@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "program_icon.h"
+#include "screen_reader.h"
 
 namespace kerbolin {
 namespace {
@@ -76,6 +77,7 @@ void setUpApplication(QApplication& application) {
         QApplication::installTranslator(translator);
     // The window and the dialogs set none of their own, so all show this.
     QApplication::setWindowIcon(programIcon());
+    installAccessibleInterfaces();
 }
 
 }  // namespace kerbolin

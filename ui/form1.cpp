@@ -21,6 +21,7 @@
 #include "layout.h"
 #include "message_dialog.h"
 #include "parse_amount.h"
+#include "screen_reader.h"
 #include "six_byte_real.h"
 #include "windows1252.h"
 
@@ -195,6 +196,7 @@ void TForm1::buildFromLayout() {
     // The hint box is drawn by the window system: its font grows with the
     // display, not with the layout.
     hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
+    resultsMessage_ = new StatusMessage(this);
 
     // An input field lays out its first text in the application's font
     // before it takes its parent's, which loads that font early. Lending it
@@ -337,8 +339,14 @@ void TForm1::inputChange(Edit* field, Direction direction, const std::array<Labe
         return;
     }
     const auto texts = resultTexts(direction, toWindows1252(field->text()));
-    for (std::size_t level = 0; level < texts.size(); ++level)
-        resultLabels[level]->setCaption(fromWindows1252(texts[level]));
+    std::array<QString, 3> shown;
+    for (std::size_t level = 0; level < texts.size(); ++level) {
+        shown[level] = fromWindows1252(texts[level]);
+        resultLabels[level]->setCaption(shown[level]);
+    }
+    // What the user changed is in the field with the focus; the program's
+    // own changes at the start are not news.
+    if (field->hasFocus()) resultsMessage_->say(resultsMessage(shown));
 }
 
 // The info methods take the field's text and the level's row spread out,

@@ -19,6 +19,7 @@ class QPushButton;
 namespace kerbolin {
 
 class HintManager;
+class StatusMessage;
 struct ControlRow;
 struct DesignScale;
 struct Explanation;
@@ -88,6 +89,8 @@ private:
     void showExplanation(const Explanation& explanation, Edit* field);
 
     HintManager* hints_ = nullptr;
+    // The results said to a screen reader once the typing pauses.
+    StatusMessage* resultsMessage_ = nullptr;
     // Each built control by the key its children name it by.
     std::map<std::string_view, QWidget*> controls_;
 };

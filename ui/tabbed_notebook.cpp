@@ -1,6 +1,7 @@
 #include "tabbed_notebook.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -52,6 +53,38 @@ void TabbedNotebook::setActivePage(const QString& caption) {
             return;
         }
     }
+}
+
+namespace {
+
+// +1 for the next page, -1 for the previous one, 0 for a key that
+// switches no page.
+int pageStep(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+        if (modifiers == Qt::ControlModifier) return 1;
+        return modifiers == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+    case Qt::Key_Backtab: return modifiers == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+    case Qt::Key_PageDown: return modifiers == Qt::ControlModifier ? 1 : 0;
+    case Qt::Key_PageUp: return modifiers == Qt::ControlModifier ? -1 : 0;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void TabbedNotebook::keyPressEvent(QKeyEvent* event) {
+    const int step = pageStep(*event);
+    if (step == 0 || pages_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The focus goes to the tab row first, as with every page selection;
+    // there the tab row itself tells a screen reader of the new tab.
+    if (tabBar_->focusPolicy() != Qt::NoFocus) tabBar_->setFocus(Qt::OtherFocusReason);
+    const auto count = static_cast<int>(pages_.size());
+    setPageIndex((pageIndex() + step + count) % count);
 }
 
 void TabbedNotebook::showPage(int index) {

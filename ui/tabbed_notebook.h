@@ -48,6 +48,10 @@ public:
     void setActivePage(const QString& caption);
 
 protected:
+    // Ctrl+Tab and Ctrl+Page Down select the next page, Ctrl+Shift+Tab and
+    // Ctrl+Page Up the previous one, wrapping round, from wherever the
+    // focus is in the notebook.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

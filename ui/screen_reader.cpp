@@ -1,0 +1,182 @@
+#include "screen_reader.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "controls.h"
+
+namespace kerbolin {
+namespace {
+
+// An input field as Qt's own interface presents it, but with one attribute
+// run over the whole text: Qt gives an empty run at each offset, which Orca
+// joins one character short ("100" for "1000").
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value && !edit()->text().isEmpty()) return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value)
+            edit()->setText(text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text interface.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = edit()->selectionEnd();
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset) return {};
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(atCaret(offset), boundaryType, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(atCaret(offset), boundaryType, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(atCaret(offset), boundaryType, startOffset, endOffset);
+    }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString character = text(offset, offset + 1);
+        const QFontMetrics metrics(edit()->font());
+        const int width = metrics.horizontalAdvance(character);
+        if (width == 0) return {};
+        const QPoint topLeft(metrics.horizontalAdvance(edit()->text().left(offset)), edit()->textMargins().top());
+        return {edit()->mapToGlobal(topLeft), QSize(width, metrics.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int) override { edit()->setCursorPosition(startIndex); }
+    // The field has no attributes of its own: one run, the whole text.
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // The editable text interface.
+    void deleteText(int startOffset, int endOffset) override {
+        edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override { edit()->setText(edit()->text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    // AT-SPI asks at offset -2 for the text at the caret.
+    int atCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Before Qt had announcements, a status message is a notification of its
+// window that appears with its text: Orca says a notification when it is
+// shown, and nothing else of what changes outside the focus.
+class NotificationAccessible : public QAccessibleObject {
+public:
+    explicit NotificationAccessible(StatusMessage* message) : QAccessibleObject(message) {}
+
+    StatusMessage* message() const { return static_cast<StatusMessage*>(object()); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(message()->parent()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? message()->text() : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+#endif
+
+QAccessibleInterface* programInterfaces(const QString& className, QObject* object) {
+    if (className == QLatin1String(Edit::staticMetaObject.className()))
+        return new EditAccessible(static_cast<QLineEdit*>(object));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (className == QLatin1String(StatusMessage::staticMetaObject.className()))
+        return new NotificationAccessible(static_cast<StatusMessage*>(object));
+#endif
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleInterfaces() { QAccessible::installFactory(programInterfaces); }
+
+StatusMessage::StatusMessage(QWidget* window) : QObject(window), window_(window) {
+    pause_.setSingleShot(true);
+    pause_.setInterval(pauseMilliseconds);
+    connect(&pause_, &QTimer::timeout, this, &StatusMessage::sayNow);
+}
+
+void StatusMessage::say(const QString& text) {
+    text_ = text;
+    pause_.start();
+}
+
+void StatusMessage::sayNow() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(window_, text_);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+#else
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+#endif
+    QAccessible::updateAccessibility(&event);
+}
+
+QString resultsMessage(const std::array<QString, 3>& results) {
+    QString message;
+    for (std::size_t level = 0; level < results.size(); ++level)
+        message += QStringLiteral("%1Pflegestufe %2: %3.")
+                       .arg(level ? QStringLiteral(" ") : QString())
+                       .arg(level + 1)
+                       .arg(results[level]);
+    return message;
+}
+
+}  // namespace kerbolin

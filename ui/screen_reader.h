@@ -1,0 +1,47 @@
+#pragma once
+// What a screen reader needs that Qt's own accessibility does not give:
+// - status messages: a text told politely, without moving the focus, once
+//   no newer one has come for a moment (the results after typing);
+// - input fields whose text is read whole: Qt hands out one empty text
+//   attribute run per character, which screen readers join wrongly;
+// - pages whose contents a screen reader can review once they are shown.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+
+class QWidget;
+
+namespace kerbolin {
+
+// The accessible interfaces of the program's own controls; once, after the
+// application object exists.
+void installAccessibleInterfaces();
+
+// Says texts as status messages of a window. A new text replaces one not
+// yet said and waits again, so that nothing interrupts the typing.
+class StatusMessage : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pauseMilliseconds = 700;
+
+    explicit StatusMessage(QWidget* window);
+
+    void say(const QString& text);
+    // What is said now, or was last said.
+    QString text() const { return text_; }
+
+private:
+    void sayNow();
+
+    QWidget* window_;
+    QTimer pause_;
+    QString text_;
+};
+
+// The status message for the three results of a direction, level 1 first:
+// "Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. ...".
+QString resultsMessage(const std::array<QString, 3>& results);
+
+}  // namespace kerbolin
