@@ -169,6 +169,15 @@ void StatusMessage::sayNow() {
     QAccessible::updateAccessibility(&event);
 }
 
+void renewAccessibleObjects(QWidget* page) {
+    if (!QAccessible::isActive()) return;
+    QList<QWidget*> objects = page->findChildren<QWidget*>();
+    objects.prepend(page);
+    for (QWidget* object : objects)
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(object))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+}
+
 QString resultsMessage(const std::array<QString, 3>& results) {
     QString message;
     for (std::size_t level = 0; level < results.size(); ++level)

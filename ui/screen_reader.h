@@ -44,4 +44,10 @@ private:
 // "Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. ...".
 QString resultsMessage(const std::array<QString, 3>& results);
 
+// For a page just shown: a screen reader keeps what it read of an object,
+// and Qt tells it only that the page's controls are showing now, not that
+// they are visible, so it would keep them out of its review. Under new
+// identities it reads them afresh.
+void renewAccessibleObjects(QWidget* page);
+
 }  // namespace kerbolin

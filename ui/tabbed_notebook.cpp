@@ -7,6 +7,8 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include "screen_reader.h"
+
 namespace kerbolin {
 
 FixedTabBar::FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabSize_(tabSize) {
@@ -98,6 +100,7 @@ void TabbedNotebook::showPage(int index) {
     shownPage_ = index;
     newPage->setEnabled(true);
     newPage->show();
+    renewAccessibleObjects(newPage);
     if (oldPage) {
         oldPage->hide();
         oldPage->setEnabled(false);
