@@ -17,7 +17,9 @@ from harness import TIMEOUT, Desktop, HarnessError, WindowTestCase, main, wait_f
 
 # speech-dispatcher with no sound card: the generic module runs a shell
 # command per text (the text is quoted for the shell by the module), and
-# ALSA's null device takes the audio it still opens.
+# ALSA's null device takes the audio it still opens. Each language Orca may
+# ask for needs its character set, or the module writes Latin-1: "c" is what
+# newer Orca asks for in the C locale.
 SPEECHD_CONF = """\
 AddModule "textfile" "sd_generic" "textfile.conf"
 DefaultModule textfile
@@ -29,6 +31,7 @@ TEXTFILE_CONF = """\
 GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {spoken}"
 GenericLanguage "de" "de" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "c" "utf-8"
 AddVoice "de" "MALE1" "text"
 AddVoice "en" "MALE1" "text"
 DefaultVoice "text"
