@@ -167,10 +167,10 @@ void StatusMessage::sayNow() {
     QAccessibleEvent event(this, QAccessible::ObjectShow);
 #endif
     QAccessible::updateAccessibility(&event);
+    emit said(text_);
 }
 
 void renewAccessibleObjects(QWidget* page) {
-    if (!QAccessible::isActive()) return;
     QList<QWidget*> objects = page->findChildren<QWidget*>();
     objects.prepend(page);
     for (QWidget* object : objects)

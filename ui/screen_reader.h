@@ -32,6 +32,10 @@ public:
     // What is said now, or was last said.
     QString text() const { return text_; }
 
+signals:
+    // After the text was given to a screen reader, if one listens.
+    void said(const QString& text);
+
 private:
     void sayNow();
 
