@@ -71,15 +71,25 @@ TEST(Extended, RoundingAndScalingHelpers) {
     };
     const Whole wholes[] = {
         {exactly(5, -1), 2},  // ties to even
-        {exactly(7, -1), 4},     {-exactly(5, -1), -2}, {exactly(1999999999999999999, -1), 1000000000000000000},
+        {exactly(7, -1), 4},
+        {-exactly(5, -1), -2},
+        {exactly(1999999999999999999, -1), 1000000000000000000},
         {exactly(1, -16445), 0},
+        {exactly(1, -1), 0},  // the tie below 1, where the leading bit is the half itself
+        {-exactly(1, -1), 0},
+        {exactly(topBit | 1, -64), 1},  // just above the half
+        {exactly(allOnes, -65), 0},     // just below it
+        {exactly(3, -1), 2},
+        {exactly(1, -2), 0},
+        {exactly((std::uint64_t{1} << 62) + 1, -1), std::int64_t{1} << 61},  // a tie with two bits dropped
     };
     for (const Whole& w : wholes) {
         SCOPED_TRACE(w.rounded);
         EXPECT_EQ(roundToInteger(w.value), w.rounded);
         EXPECT_EQ(roundToWhole(w.value), w.rounded);
     }
-    for (int n : {-16000, -1100, -1022, -1, 0, 1, 63, 1023, 1024, 16000}) {
+    // Around the ends of a double's exponent range too, where a double 2^n stops existing.
+    for (int n : {-16000, -1100, -1075, -1074, -1024, -1023, -1022, -1021, -1, 0, 1, 63, 1022, 1023, 1024, 16000}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -1), n), exactly(3, n - 1));
     }
