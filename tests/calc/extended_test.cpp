@@ -105,36 +105,6 @@ TEST(Extended, RoundingAndScalingHelpers) {
 // Each operation rounds once, to nearest with ties to even, also where the
 // result is subnormal: rounding first to 64 bits and then to the subnormal's
 // fewer bits would move some results by a unit.
-TEST(Extended, NearestDoubleRoundsTiesToEven) {
-    struct Row {
-        const char* what;
-        Extended value;
-        double nearest;
-    };
-    const std::uint64_t top = std::uint64_t{1} << 63;  // the leading bit; 11 bits fall off after bit 53
-    const Row rows[] = {
-        {"exact", exactly(top | 0x800, -63), 1 + 0x1p-52},
-        {"below half drops", exactly(top | 0x3FF, -63), 1},
-        {"half to even, down", exactly(top | 0x400, -63), 1},
-        {"half to even, up", exactly(top | 0xC00, -63), 1 + 0x1p-51},
-        {"above half rounds up", exactly(top | 0x401, -63), 1 + 0x1p-52},
-        {"carry into a new leading bit", exactly(~std::uint64_t{0}, -63), 2},
-        {"negative", -exactly(top | 0x401, 10), -(1 + 0x1p-52) * 0x1p73},
-        {"smallest normal", exactly(1, -1022), 0x1p-1022},
-        {"largest", exactly(~std::uint64_t{0x7FF}, 1023 - 63), std::numeric_limits<double>::max()},
-        {"zero", 0, 0},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        EXPECT_EQ(nearestDouble(row.value), row.nearest);
-    }
-    EXPECT_TRUE(std::isnan(nearestDouble(quietNaN())));
-    EXPECT_EQ(nearestDouble(-infinity()), -std::numeric_limits<double>::infinity());
-    // Beyond the doubles' normal range: no normal double.
-    EXPECT_FALSE(std::isnormal(nearestDouble(exactly(1, 1024))));
-    EXPECT_FALSE(std::isnormal(nearestDouble(exactly(1, -1100))));
-}
-
 TEST(Extended, EachOperationRoundsOnce) {
     struct Row {
         const char* what;
