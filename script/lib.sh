@@ -72,10 +72,9 @@ build_project() {
 # AddressSanitizer) and without the benchmarks.
 build_sanitized() {
     if [ ! -f "$KERBOLIN_SANITIZED_BUILD/CMakeCache.txt" ]; then
-        local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
         CC=clang CXX=clang++ cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_SANITIZED_BUILD" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_HARDENING=OFF -DKERBOLIN_BUILD_FUZZERS=ON \
-            -DKERBOLIN_BUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
+            -DKERBOLIN_BUILD_BENCHMARKS=OFF -DKERBOLIN_SANITIZE=ON
     fi
     cmake --build "$KERBOLIN_SANITIZED_BUILD" --parallel "$(nproc)"
 }

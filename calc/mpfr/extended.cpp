@@ -119,10 +119,9 @@ std::int64_t roundToInteger(const Extended& v) {
 
 Extended scaleByPowerOfTwo(const Extended& v, int n) {
     // Within the normal range only the exponent changes.
-    constexpr long long lowestNormal = -16382;
-    constexpr long long highest = 16383;
-    if (v.kind_ == Extended::Kind::Regular && v.exponent_ + static_cast<long long>(n) >= lowestNormal &&
-        v.exponent_ + static_cast<long long>(n) <= highest) {
+    const long long exponent = v.exponent_ + static_cast<long long>(n);
+    if (v.kind_ == Extended::Kind::Regular && exponent >= ExtendedRange::smallestNormalExponent &&
+        exponent <= ExtendedRange::largestExponent) {
         Extended scaled = v;
         scaled.exponent_ += n;
         return scaled;

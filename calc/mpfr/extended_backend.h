@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "extended_parts.h"
+#include "extended_range.h"
 
 namespace kerbolin {
 
@@ -138,8 +139,8 @@ constexpr Extended exactly(std::uint64_t significand, int exponent) {
     Extended v = significand;
     if (v.kind_ != Extended::Kind::Regular) return v;
     const long long e = static_cast<long long>(v.exponent_) + exponent;
-    if (e > 16383) return infinity();
-    if (e < -16445) return Extended();
+    if (e > ExtendedRange::largestExponent) return infinity();
+    if (e < ExtendedRange::smallestSubnormalExponent) return Extended();
     v.exponent_ = static_cast<std::int32_t>(e);
     return v;
 }
