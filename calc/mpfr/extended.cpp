@@ -119,9 +119,10 @@ std::int64_t roundToInteger(const Extended& v) {
 
 Extended scaleByPowerOfTwo(const Extended& v, int n) {
     // Within the normal range only the exponent changes.
-    const long long exponent = v.exponent_ + static_cast<long long>(n);
-    if (v.kind_ == Extended::Kind::Regular && exponent >= ExtendedRange::smallestNormalExponent &&
-        exponent <= ExtendedRange::largestExponent) {
+    constexpr long long lowestNormal = ExtendedRange::smallestNormalExponent;
+    constexpr long long highest = ExtendedRange::largestExponent;
+    if (v.kind_ == Extended::Kind::Regular && v.exponent_ + static_cast<long long>(n) >= lowestNormal &&
+        v.exponent_ + static_cast<long long>(n) <= highest) {
         Extended scaled = v;
         scaled.exponent_ += n;
         return scaled;
