@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import MAIN_TITLE, TIMEOUT, WindowTestCase, end, main, wait_for
+from harness import TIMEOUT, WindowTestCase, end, main, wait_for
 
 SOCKET = "kerbolin-wayland"
 DESIGN_SIZE = (508, 459)
@@ -91,10 +91,11 @@ def colour_box(shot, colour):
 
 
 def x11_windows(env):
-    """Sizes of the shown X11 windows titled like the program's."""
+    """Sizes of the shown X11 windows titled like this build's window."""
     if "DISPLAY" not in env:
         return []
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(MAIN_TITLE)}$"],
+    title = f"^{re.escape(WindowTestCase.options.title)}$"
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                            env=env, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
     sizes = []
     for window in found:
