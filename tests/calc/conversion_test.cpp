@@ -54,7 +54,7 @@ TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
 
 TEST(ResultTexts, TheSharedKnownResults) {
     const std::vector<KnownResult> rows = readKnownResults();
-    ASSERT_FALSE(rows.empty()) << "cannot read " << KERBOLIN_KNOWN_RESULTS;
+    ASSERT_FALSE(rows.empty()) << "no rows in " << KERBOLIN_KNOWN_RESULTS;
     for (const KnownResult& row : rows) {
         SCOPED_TRACE(row.amount);
         EXPECT_EQ(resultTexts(row.direction, row.amount), row.results);
