@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# fresh_run_test.sh SUITE
+#
+# script/run on a fresh machine, as a user who only wants to run Kerbolin:
+# in a minimal Debian root of SUITE (script/debian-root) it installs the
+# packages for building and running and nothing of the tests' tools, adds
+# no architecture to dpkg, builds the program, and starts it; without a
+# display the program says so in one German line and ends with 1. The
+# checkout is the one this file is in, uncommitted changes included; the
+# build goes to the root's own /tmp.
+#
+# The same file runs inside the root as "fresh_run_test.sh inside".
+set -uo pipefail
+
+readonly NO_DISPLAY="Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland."
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+inside() {
+    source /kerbolin/script/lib.sh
+    KERBOLIN_BUILD=/tmp/build /kerbolin/script/run > /tmp/run.out 2> /tmp/run.err
+    local status=$?
+    if [ $status -ne 1 ] || [ "$(tail -n 1 /tmp/run.err)" != "$NO_DISPLAY" ]; then
+        tail -n 40 /tmp/run.out /tmp/run.err
+        fail "script/run ended with $status, and the last line on stderr was not the no-display line"
+    fi
+    local installed test_only
+    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort -u)
+    test_only=$(comm -23 <(wanted_packages test cross | sed 's/:.*//' | sort -u) <(wanted_packages run | sort -u))
+    [ -z "$(comm -12 <(echo "$installed") <(echo "$test_only"))" ] \
+        || fail "script/run installed packages of the tests: $(comm -12 <(echo "$installed") <(echo "$test_only") | xargs)"
+    [ -z "$(comm -13 <(echo "$installed") <(wanted_packages run | sort -u))" ] \
+        || fail "script/run left out: $(comm -13 <(echo "$installed") <(wanted_packages run | sort -u) | xargs)"
+    [ -z "$(dpkg --print-foreign-architectures)" ] \
+        || fail "script/run added the architectures $(dpkg --print-foreign-architectures | xargs)"
+    echo "script/run installed $(comm -13 /base-packages <(echo "$installed") | wc -l) packages"
+    exit $((failures > 0))
+}
+
+if [ "${1:-}" = inside ]; then
+    inside
+fi
+
+suite=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
+apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite
+as_root mkdir -p "$apt_cache/partial"
+# The root of the package's install test: a bare system.
+root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
+echo "script/run in a fresh $suite root ($root), from $KERBOLIN_ROOT"
+# One run at a time per downloaded-package cache: apt locks it.
+as_root flock "$apt_cache/.lock" "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$KERBOLIN_ROOT:/kerbolin" \
+    --bind "$apt_cache:/var/cache/apt/archives" -- \
+    bash -c "dpkg-query -W -f='\${Package}\n' | sort -u > /base-packages && exec bash /kerbolin/tests/script/fresh_run_test.sh inside"
