@@ -3,7 +3,8 @@
 #
 # script/run on a fresh machine, as a user who only wants to run Kerbolin:
 # in a minimal Debian root of SUITE (script/debian-root) it installs the
-# packages for building and running and nothing of the tests' tools, adds
+# packages for building and running and nothing more (none of the tests'
+# tools but those the building tools need themselves), adds
 # no architecture to dpkg, builds the program, and starts it; without a
 # display the program says so in one German line and ends with 1. The
 # checkout is the one this file is in, uncommitted changes included; the
@@ -22,23 +23,36 @@ fail() {
 
 inside() {
     source /kerbolin/script/lib.sh
+    local before needed
+    before=$(installed)
+    # What the run packages need, as apt reckons it beforehand: some test
+    # tools come in anyway (python3 with ninja-build, dpkg-dev with
+    # build-essential).
+    apt-get update -q > /dev/null
+    # shellcheck disable=SC2046 # one word a package
+    needed=$(apt-get install -s --no-install-recommends $(wanted_packages run) | awk '$1 == "Inst" { print $2 }' | sort -u)
     KERBOLIN_BUILD=/tmp/build /kerbolin/script/run > /tmp/run.out 2> /tmp/run.err
     local status=$?
     if [ $status -ne 1 ] || [ "$(tail -n 1 /tmp/run.err)" != "$NO_DISPLAY" ]; then
         tail -n 40 /tmp/run.out /tmp/run.err
         fail "script/run ended with $status, and the last line on stderr was not the no-display line"
     fi
-    local installed test_only
-    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort -u)
+    local new test_only
+    new=$(comm -13 <(echo "$before") <(installed))
     test_only=$(comm -23 <(wanted_packages test cross | sed 's/:.*//' | sort -u) <(wanted_packages run | sort -u))
-    [ -z "$(comm -12 <(echo "$installed") <(echo "$test_only"))" ] \
-        || fail "script/run installed packages of the tests: $(comm -12 <(echo "$installed") <(echo "$test_only") | xargs)"
-    [ -z "$(comm -13 <(echo "$installed") <(wanted_packages run | sort -u))" ] \
-        || fail "script/run left out: $(comm -13 <(echo "$installed") <(wanted_packages run | sort -u) | xargs)"
+    [ -z "$(comm -23 <(echo "$new") <(echo "$needed"))" ] \
+        || fail "script/run installed more than the run packages need: $(comm -23 <(echo "$new") <(echo "$needed") | xargs)"
+    [ -z "$(comm -13 <(installed) <(wanted_packages run | sort -u))" ] \
+        || fail "script/run left out: $(comm -13 <(installed) <(wanted_packages run | sort -u) | xargs)"
     [ -z "$(dpkg --print-foreign-architectures)" ] \
         || fail "script/run added the architectures $(dpkg --print-foreign-architectures | xargs)"
-    echo "script/run installed $(comm -13 /base-packages <(echo "$installed") | wc -l) packages"
+    echo "script/run installed $(echo "$new" | wc -l) packages; of the tests' list only what the run packages need:" \
+        "$(comm -12 <(echo "$new") <(echo "$test_only") | xargs)"
     exit $((failures > 0))
+}
+
+installed() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort -u
 }
 
 if [ "${1:-}" = inside ]; then
@@ -55,4 +69,4 @@ echo "script/run in a fresh $suite root ($root), from $KERBOLIN_ROOT"
 # One run at a time per downloaded-package cache: apt locks it.
 as_root flock "$apt_cache/.lock" "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$KERBOLIN_ROOT:/kerbolin" \
     --bind "$apt_cache:/var/cache/apt/archives" -- \
-    bash -c "dpkg-query -W -f='\${Package}\n' | sort -u > /base-packages && exec bash /kerbolin/tests/script/fresh_run_test.sh inside"
+    bash /kerbolin/tests/script/fresh_run_test.sh inside
