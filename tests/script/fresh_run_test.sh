@@ -15,15 +15,9 @@ set -uo pipefail
 
 readonly NO_DISPLAY="Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland."
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 inside() {
     source /kerbolin/script/lib.sh
-    local before needed
+    local before needed problems=()
     before=$(installed)
     # What the run packages need, as apt reckons it beforehand: some test
     # tools come in anyway (python3 with ninja-build, dpkg-dev with
@@ -35,20 +29,21 @@ inside() {
     local status=$?
     if [ $status -ne 1 ] || [ "$(tail -n 1 /tmp/run.err)" != "$NO_DISPLAY" ]; then
         tail -n 40 /tmp/run.out /tmp/run.err
-        fail "script/run ended with $status, and the last line on stderr was not the no-display line"
+        problems+=("script/run ended with $status, and the last line on stderr was not the no-display line")
     fi
     local new test_only
     new=$(comm -13 <(echo "$before") <(installed))
     test_only=$(comm -23 <(wanted_packages test cross | sed 's/:.*//' | sort -u) <(wanted_packages run | sort -u))
     [ -z "$(comm -23 <(echo "$new") <(echo "$needed"))" ] \
-        || fail "script/run installed more than the run packages need: $(comm -23 <(echo "$new") <(echo "$needed") | xargs)"
+        || problems+=("script/run installed more than the run packages need: $(comm -23 <(echo "$new") <(echo "$needed") | xargs)")
     [ -z "$(comm -13 <(installed) <(wanted_packages run | sort -u))" ] \
-        || fail "script/run left out: $(comm -13 <(installed) <(wanted_packages run | sort -u) | xargs)"
+        || problems+=("script/run left out: $(comm -13 <(installed) <(wanted_packages run | sort -u) | xargs)")
     [ -z "$(dpkg --print-foreign-architectures)" ] \
-        || fail "script/run added the architectures $(dpkg --print-foreign-architectures | xargs)"
+        || problems+=("script/run added the architectures $(dpkg --print-foreign-architectures | xargs)")
     echo "script/run installed $(echo "$new" | wc -l) packages; of the tests' list only what the run packages need:" \
         "$(comm -12 <(echo "$new") <(echo "$test_only") | xargs)"
-    exit $((failures > 0))
+    [ ${#problems[@]} -eq 0 ] || { printf 'FAIL: %s\n' "${problems[@]}"; exit 1; }
+    exit 0
 }
 
 installed() {
