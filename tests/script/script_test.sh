@@ -55,6 +55,7 @@ arm64|test|checker
 amd64|run test cross|compiler x87-only checker emulator:arm64 cross-compiler 
 arm64|cross|
 amd64|nothing|
+amd64||
 EOF
 
 # The real list: no empty name, nothing but package names, on either host.
