@@ -142,6 +142,9 @@ expect "need_root_access without sudo" "script/$(basename "$0"): the 3 missing p
 # KERBOLIN_ variables, which sudo would drop.
 through_sudo() {
     (
+        for name in $(compgen -e); do
+            case $name in KERBOLIN_* | CI) unset "$name" ;; esac
+        done
         export CI=true KERBOLIN_MIRROR=http://mirror.example/debian
         KERBOLIN_NOT_EXPORTED=1
         source "$source_dir/script/lib.sh"
@@ -151,7 +154,7 @@ through_sudo() {
     )
 }
 expect "as_root as a normal user" "sudo -n -- env CI=true KERBOLIN_MIRROR=http://mirror.example/debian apt-get update" \
-    "$(through_sudo | sed 's/ KERBOLIN_[A-Z_]*BUILD=[^ ]*//g')"
+    "$(through_sudo)"
 
 # The mirror from the host's apt sources: the Debian archive of the host's
 # release, not its security archive nor another vendor's; deb822 and
