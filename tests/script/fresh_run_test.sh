@@ -40,7 +40,7 @@ inside() {
         || problems+=("script/run left out: $(comm -13 <(installed) <(wanted_packages run | sort -u) | xargs)")
     [ -z "$(dpkg --print-foreign-architectures)" ] \
         || problems+=("script/run added the architectures $(dpkg --print-foreign-architectures | xargs)")
-    echo "script/run installed $(echo "$new" | wc -l) packages; of the tests' list only what the run packages need:" \
+    echo "script/run installed $(echo "$new" | wc -l) packages, of the tests' list:" \
         "$(comm -12 <(echo "$new") <(echo "$test_only") | xargs)"
     [ ${#problems[@]} -eq 0 ] || { printf 'FAIL: %s\n' "${problems[@]}"; exit 1; }
     exit 0
