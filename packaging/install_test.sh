@@ -35,6 +35,8 @@ wait_for_file() {
 inside() {
     local display=$1
     cd /check || exit 1
+    # Root writes here; the files go back to the owner of the scratch folder.
+    trap 'chown -R "$(stat -c %u:%g /check)" /check' EXIT
     if ! { apt-get update -q && DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -q --no-install-recommends ./package/*.deb; } >install.log 2>&1; then
         cat install.log
@@ -86,13 +88,16 @@ fi
 
 debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5
 apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite
+# as_root: the roots need root, through sudo for a normal user.
+source "$(dirname "$debian_root")/lib.sh"
 
 rm -rf "$scratch"
-mkdir -p "$scratch/package" "$apt_cache/partial"
+mkdir -p "$scratch/package"
+as_root mkdir -p "$apt_cache/partial"
 cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
-root=$("$debian_root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
+root=$(as_root "$debian_root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
 echo "Root: $root"
 
 xvfb_pid=
@@ -110,7 +115,7 @@ display=:$(sed -n 1p "$scratch/display")
 [ "$display" != ":" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 
 # One run at a time per downloaded-package cache: apt locks it.
-flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
+as_root flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
     --bind "$apt_cache:/var/cache/apt/archives" --bind /tmp/.X11-unix:/tmp/.X11-unix \
     -- bash /check/install_test.sh inside "$display" &
 inner=$!

@@ -108,6 +108,26 @@ def wait_for(what, probe, timeout=TIMEOUT):
         time.sleep(POLL)
 
 
+def _accessibility_bus_launcher():
+    """The accessibility bus launcher, as D-Bus would start it: the Exec line
+    of its service file names it (the folder differs between distributions
+    and releases); else where at-spi2-core puts it."""
+    data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    for data_dir in data_dirs.split(":"):
+        try:
+            service = pathlib.Path(data_dir, "dbus-1", "services", "org.a11y.Bus.service").read_text()
+        except OSError:
+            continue
+        exec_line = re.search(r"^Exec=(\S+)", service, re.MULTILINE)
+        if exec_line and os.access(exec_line.group(1), os.X_OK):
+            return exec_line.group(1)
+    for place in ("/usr/libexec", "/usr/lib/at-spi2-core"):
+        launcher = shutil.which("at-spi-bus-launcher", path=place)
+        if launcher:
+            return launcher
+    raise HarnessError("at-spi-bus-launcher not found (Debian: the package at-spi2-core)")
+
+
 def _read_line(fd, what, timeout=TIMEOUT):
     """Reads one line that a starting child writes to fd, bounded in time."""
     data = b""
@@ -206,7 +226,7 @@ class Desktop:
                 os.close(write_end)
 
     def _start_accessibility_bus(self):
-        self._launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        self._launcher = self.spawn([_accessibility_bus_launcher(), "--launch-immediately"],
                                      "at-spi.log")
         probe = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"]

@@ -50,9 +50,14 @@ class Compositor:
         if xwayland:
             argv.append("--xwayland")
             # Where X servers put their sockets; made at boot on a real
-            # system, missing in a fresh root, and without it weston 14 crashes.
-            os.makedirs("/tmp/.X11-unix", exist_ok=True)
-            os.chmod("/tmp/.X11-unix", 0o1777)
+            # system, missing in a fresh root, and without it weston 14
+            # crashes. Made here only where missing, as an X server makes
+            # it; one that is there belongs to the system and stays as it is.
+            try:
+                os.mkdir("/tmp/.X11-unix")
+                os.chmod("/tmp/.X11-unix", 0o1777)
+            except FileExistsError:
+                pass
         self.log_path = os.path.join(tmp, "weston.log")
         with open(self.log_path, "wb") as log:
             weston_env = dict(self.env, DISPLAY=x11_display) if x11_display else self.env
