@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# reproducible_test.sh SOURCE SCRATCH
+#
+# Builds the package twice, as the README says (cmake, cmake --build, cpack),
+# from two clones of SOURCE's last commit in folders of other names and
+# depths, with umask 0022 and 0002, time zones UTC and UTC+14, the locales
+# C.UTF-8 and POSIX, other homes, and the second with the clock 400 days
+# ahead; then compares the two packages byte for byte. On a difference
+# diffoscope shows where they differ. Only the program is built: the tests
+# and benchmarks are not in the package.
+set -uo pipefail
+
+source=$1 scratch=$2
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
+    echo "Of the last commit; changes not committed are not in it"
+fi
+
+# package DIR: clones, builds and packages into DIR/build, in the
+# environment this is called with.
+package() {
+    local dir=$1
+    mkdir -p "$HOME"
+    git clone --quiet --no-hardlinks "$source" "$dir" \
+        && cmake -S "$dir" -B "$dir/build" -G Ninja -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF \
+        && cmake --build "$dir/build" \
+        && (cd "$dir/build" && cpack)
+}
+
+first=$scratch/one/kerbolin
+second=$scratch/a/much/longer/path/of/another/name
+(umask 0022; export TZ=UTC LC_ALL=C.UTF-8 HOME=$scratch/home-one; package "$first") >"$scratch/one.log" 2>&1 \
+    || { cat "$scratch/one.log"; echo "FAIL: the first build"; exit 1; }
+(umask 0002; export TZ=Pacific/Kiritimati LC_ALL=POSIX HOME=$scratch/home-two
+    faketime -f +400d bash -c "$(declare -f package); source=$source; package $second") >"$scratch/two.log" 2>&1 \
+    || { cat "$scratch/two.log"; echo "FAIL: the second build"; exit 1; }
+
+debs=("$first"/build/*.deb "$second"/build/*.deb)
+[ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] \
+    || { echo "FAIL: expected one package from each build, found: ${debs[*]}"; exit 1; }
+echo "Packages: ${debs[0]#"$scratch"/}, ${debs[1]#"$scratch"/}"
+if ! cmp "${debs[0]}" "${debs[1]}"; then
+    diffoscope --text - "${debs[0]}" "${debs[1]}"
+    echo "FAIL: the two builds gave different packages"
+    exit 1
+fi
+echo "The two packages are the same, $(sha256sum <"${debs[0]}" | cut -c1-16)…"
