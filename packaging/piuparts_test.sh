@@ -62,22 +62,33 @@ if [ "$upgrade" = upgrade ] && in_second_release_run; then
     upgrade=
 fi
 if [ "$upgrade" = upgrade ]; then
-    changed=$(git -C "$source" log -1 --format=%H -- packaging)
-    older=$(git -C "$source" rev-parse --short "$changed^") || fail "no commit before $changed"
-    older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
-    if [ ! -f "$older_deb" ]; then
-        echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
-        git clone --quiet --no-hardlinks --no-checkout "$source" "$scratch/older" \
-            && git -C "$scratch/older" checkout --quiet "$older" \
-            && cmake -S "$scratch/older" -B "$scratch/older/build" -G Ninja \
-                -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF >"$scratch/older.log" 2>&1 \
-            && cmake --build "$scratch/older/build" >>"$scratch/older.log" 2>&1 \
-            && (cd "$scratch/older/build" && cpack -D CPACK_DEBIAN_PACKAGE_VERSION=1.0) >>"$scratch/older.log" 2>&1 \
-            || { cat "$scratch/older.log"; fail "the older package did not build"; }
-        as_root mkdir -p "$(dirname "$older_deb")"
-        as_root cp "$scratch"/older/build/*.deb "$older_deb"
+    changed=$(git -C "$source" log -1 --format=%h -- packaging)
+    if older=$(git -C "$source" rev-parse --short --verify --quiet "$changed^"); then
+        older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
+        if [ ! -f "$older_deb" ]; then
+            echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
+            git clone --quiet --no-hardlinks --no-checkout "$source" "$scratch/older" \
+                && git -C "$scratch/older" checkout --quiet "$older" \
+                && cmake -S "$scratch/older" -B "$scratch/older/build" -G Ninja \
+                    -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF >"$scratch/older.log" 2>&1 \
+                && cmake --build "$scratch/older/build" >>"$scratch/older.log" 2>&1 \
+                && (cd "$scratch/older/build" && cpack -D CPACK_DEBIAN_PACKAGE_VERSION=1.0) >>"$scratch/older.log" 2>&1 \
+                || { cat "$scratch/older.log"; fail "the older package did not build"; }
+            as_root mkdir -p "$(dirname "$older_deb")"
+            as_root cp "$scratch"/older/build/*.deb "$older_deb"
+        fi
+        built_from="built from $older"
+    else
+        # A clone without that history (a shallow checkout): this package
+        # itself as 1.0, which still upgrades over its own files.
+        dpkg-deb --raw-extract "${debs[0]}" "$scratch/repacked" \
+            && sed -i 's/^Version: .*/Version: 1.0/' "$scratch/repacked/DEBIAN/control" \
+            && dpkg-deb --root-owner-group --build "$scratch/repacked" "$scratch/kerbolin_1.0.deb" >/dev/null \
+            || fail "could not repack the package as 1.0"
+        older_deb=$scratch/kerbolin_1.0.deb
+        built_from="this package repacked, since this clone lacks the commit before $changed"
     fi
-    echo "Upgrade from: $(dpkg-deb --field "$older_deb" Package Version | paste -sd ' '), built from $older"
+    echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
     # A local archive that holds only the older package: piuparts installs
     # it from there by name, then upgrades it with the package file.
     mkdir -p "$scratch/older-archive"
