@@ -67,12 +67,8 @@ if [ "$upgrade" = upgrade ]; then
         older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
         if [ ! -f "$older_deb" ]; then
             echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
-            git clone --quiet --no-hardlinks --no-checkout "$source" "$scratch/older" \
-                && git -C "$scratch/older" checkout --quiet "$older" \
-                && cmake -S "$scratch/older" -B "$scratch/older/build" -G Ninja \
-                    -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF >"$scratch/older.log" 2>&1 \
-                && cmake --build "$scratch/older/build" >>"$scratch/older.log" 2>&1 \
-                && (cd "$scratch/older/build" && cpack -D CPACK_DEBIAN_PACKAGE_VERSION=1.0) >>"$scratch/older.log" 2>&1 \
+            "$(dirname "${BASH_SOURCE[0]}")/package_commit.sh" "$source" "$older" "$scratch/older" \
+                -D CPACK_DEBIAN_PACKAGE_VERSION=1.0 >"$scratch/older.log" 2>&1 \
                 || { cat "$scratch/older.log"; fail "the older package did not build"; }
             as_root mkdir -p "$(dirname "$older_deb")"
             as_root cp "$scratch"/older/build/*.deb "$older_deb"

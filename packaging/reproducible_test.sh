@@ -6,8 +6,7 @@
 # depths, with umask 0022 and 0002, time zones UTC and UTC+14, the locales
 # C.UTF-8 and POSIX, other homes, and the second with the clock 400 days
 # ahead; then compares the two packages byte for byte. On a difference
-# diffoscope shows where they differ. Only the program is built: the tests
-# and benchmarks are not in the package.
+# diffoscope shows where they differ.
 set -uo pipefail
 
 source=$1 scratch=$2
@@ -18,23 +17,16 @@ if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
     echo "Of the last commit; changes not committed are not in it"
 fi
 
-# package DIR: clones, builds and packages into DIR/build, in the
-# environment this is called with.
-package() {
-    local dir=$1
-    mkdir -p "$HOME"
-    git clone --quiet --no-hardlinks "$source" "$dir" \
-        && cmake -S "$dir" -B "$dir/build" -G Ninja -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF \
-        && cmake --build "$dir/build" \
-        && (cd "$dir/build" && cpack)
-}
-
+commit=$(git -C "$source" rev-parse HEAD)
 first=$scratch/one/kerbolin
 second=$scratch/a/much/longer/path/of/another/name
-(umask 0022; export TZ=UTC LC_ALL=C.UTF-8 HOME=$scratch/home-one; package "$first") >"$scratch/one.log" 2>&1 \
+package=$(dirname "${BASH_SOURCE[0]}")/package_commit.sh
+mkdir -p "$scratch/home-one" "$scratch/home-two"
+(umask 0022; export TZ=UTC LC_ALL=C.UTF-8 HOME=$scratch/home-one
+    "$package" "$source" "$commit" "$first") >"$scratch/one.log" 2>&1 \
     || { cat "$scratch/one.log"; echo "FAIL: the first build"; exit 1; }
 (umask 0002; export TZ=Pacific/Kiritimati LC_ALL=POSIX HOME=$scratch/home-two
-    faketime -f +400d bash -c "$(declare -f package); source=$source; package $second") >"$scratch/two.log" 2>&1 \
+    faketime -f +400d "$package" "$source" "$commit" "$second") >"$scratch/two.log" 2>&1 \
     || { cat "$scratch/two.log"; echo "FAIL: the second build"; exit 1; }
 
 debs=("$first"/build/*.deb "$second"/build/*.deb)
