@@ -24,7 +24,7 @@ package=$(dirname "${BASH_SOURCE[0]}")/package_commit.sh
 mkdir -p "$scratch/home-one" "$scratch/home-two"
 # The time of the package's first ar member, which is SOURCE_DATE_EPOCH.
 packed_time() {
-    head -c 40 "$1" | tail -c 12 | tr -d ' '
+    head -c 36 "$1" | tail -c 12 | tr -d ' '
 }
 own=("$this_package"/*.deb)
 if [ -n "$this_package" ] && [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ] \
