@@ -9,10 +9,14 @@ if(KERBOLIN_SOURCE_DATE_EPOCH STREQUAL "" AND GIT_FOUND)
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE git_paths OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_result)
   string(REPLACE "\n" ";" git_paths "${git_paths}")
-  string(REGEX MATCH "^[^;]*" toplevel "${git_paths}")
+  list(LENGTH git_paths git_path_count)
+  set(toplevel)
+  if(git_result EQUAL 0 AND git_path_count EQUAL 3)
+    list(GET git_paths 0 toplevel)
+  endif()
   get_filename_component(source_dir ${PROJECT_SOURCE_DIR} REALPATH)
   # Only the project's own repository, not one the unpacked source lies in.
-  if(git_result EQUAL 0 AND toplevel STREQUAL source_dir)
+  if(toplevel STREQUAL source_dir)
     execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                     OUTPUT_VARIABLE KERBOLIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
     # The reflog grows with every commit, checkout and reset; HEAD itself
