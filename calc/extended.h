@@ -4,13 +4,10 @@
 // to 16383 with subnormals below, each operation rounding once to nearest
 // with ties to even.
 //
-// The build picks one of two backends (KERBOLIN_ARITHMETIC), each in its own
-// folder and reached through the include path:
-// - x87/:  the processor's own long double, with x87 instructions;
-// - mpfr/: GNU MPFR at 64 bits with the same exponent range and subnormals,
-//          for every other processor.
-// Both provide the type Extended with + − × ÷, unary minus, the comparisons
-// and conversions from integers, and these functions:
+// The build picks one backend (KERBOLIN_ARITHMETIC; calc/CMakeLists.txt
+// says which exist), each in its own folder and reached through the include
+// path. Each provides the type Extended with + − × ÷, unary minus, the
+// comparisons and conversions from integers, and these functions:
 //
 //   bool initFloatingPoint();              set up once at start-up; false if it cannot be
 //   constexpr Extended exactly(uint64 s, int e);  s × 2^e, for values the format holds
@@ -21,14 +18,14 @@
 //   Extended scaleByPowerOfTwo(v, n);      v × 2^n, rounded once
 //   int binaryExponent(v);                 E with 2^E ≤ |v| < 2^(E+1), v finite and not 0
 //   ExtendedParts decompose(v);            v finite and not 0
-//   double nearestDouble(v);               v rounded to a double (see the backends)
-//   constexpr bool takingApartIsSlow;      whether binaryExponent and decompose
-//                                          wait for v to pass through memory
 //
 // and, in arithmetic_guard.h, ArithmeticGuard, which scanning and formatting
 // hold while they compute, so that they run as required whatever the caller
 // has set and leave the caller's settings as they were, and OperationsGuard,
 // held around the operations of a whole result where that saves time.
+// What is quickest differs between backends for two steps every amount and
+// result takes: six_byte_real_backend.h defines toSixByteReal and
+// decimal_exponent_backend.h decimalExponentEstimate for each.
 //
 // Constants are built with exactly() or from integers, never from a
 // long double literal: off x86 a long double is another format.

@@ -178,7 +178,8 @@ std::string fixedForm(bool negative, const DecimalExpansion& e, int width, int d
 std::string formatFixed(Extended v, int width, int decimals, std::string_view suffix) {
     const ArithmeticGuard guard;
     decimals = std::clamp(decimals, 0, maxDecimals);
-    // A comparison, not signbit: examining the sign bit costs a slow status-word read.
+    // Comparisons first: where a value lives in a register, reading its sign
+    // bit waits for it to pass through memory. Only a zero needs the bit.
     const bool negative = v < 0 || (v == 0 && signBit(v));
     // No calculation here yields a NaN or an infinity; shown rather than failing.
     if (isNaN(v)) return padded("NAN", width, suffix);

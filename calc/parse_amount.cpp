@@ -90,8 +90,8 @@ std::optional<std::int64_t> scanExponent(Scanner& s) {
 }
 
 // The scan proper. A text that fails yields NaN, which no number text can
-// produce: returned in a register, the value avoids a round trip through
-// memory that would stall the processor. Its callers hold the guard.
+// produce, so that the scan returns a plain value, not one wrapped with a
+// flag. Its callers hold the guard.
 Extended scanOrNaN(std::string_view text) {
     constexpr Extended fails = quietNaN();
     Scanner s{text};

@@ -7,10 +7,10 @@ FloatingPointOverflow::FloatingPointOverflow()
           "\xDC"
           "berlauf bei Gleitkomma-Operation") {}
 
-SixByteReal toSixByteRealFromParts(Extended v) {
+SixByteReal toSixByteRealByTakingApart(Extended v) {
     if (isNaN(v) || isInfinite(v)) throw FloatingPointOverflow();
     if (v == 0) return {};
-    return sixByteRealFromParts(decompose(v));
+    return roundPartsToSixByteReal(decompose(v));
 }
 
 Extended fromSixByteReal(SixByteReal r) {

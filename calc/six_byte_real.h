@@ -4,9 +4,7 @@
 // 129 where 0 means zero, and a sign. No negative zero, infinity, NaN or
 // subnormal value exists in it.
 
-#include <bit>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 #include "extended.h"
@@ -35,9 +33,9 @@ public:
     FloatingPointOverflow();
 };
 
-// A finite, non-zero value's parts rounded to 40 significant bits, half
-// away from zero: only the first dropped bit decides.
-inline SixByteReal sixByteRealFromParts(ExtendedParts parts) {
+// A finite, non-zero value's parts, already taken apart, rounded to 40
+// significant bits, half away from zero: only the first dropped bit decides.
+inline SixByteReal roundPartsToSixByteReal(ExtendedParts parts) {
     constexpr int droppedBits = 64 - (SixByteReal::fractionBits + 1);
     constexpr int overflowExponent = 127;
     if (parts.exponent <= -SixByteReal::exponentBias) [[unlikely]]
@@ -53,37 +51,18 @@ inline SixByteReal sixByteRealFromParts(ExtendedParts parts) {
             static_cast<std::uint64_t>(parts.negative) << SixByteReal::signBit};
 }
 
-// toSixByteReal for every value, by taking v apart.
-SixByteReal toSixByteRealFromParts(Extended v);
-
-// Rounds v to 40 significant bits, half away from zero. Magnitudes below
-// 2^-128 become zero; from 2^127 − 2^86 on (and for infinities and NaN)
-// FloatingPointOverflow is raised.
-//
-// Every typed amount passes through here, so the usual case is inline.
-// Where taking v apart is slow, the parts come from v's nearest double,
-// which has the 40 bits and the one after them as they are in v, with one
-// exception: where rounding to the double carried up through the bits
-// after the first dropped one (they were 0111111111111…, now
-// 1000000000000), half away from zero would round up where v itself
-// rounds down. That pattern, and exponents near the ends of the range,
-// take v apart.
-inline SixByteReal toSixByteReal(Extended v) {
-    if constexpr (!takingApartIsSlow) return toSixByteRealFromParts(v);
-    constexpr int doubleFractionBits = std::numeric_limits<double>::digits - 1;
-    constexpr int afterFirstDropped = doubleFractionBits - SixByteReal::fractionBits - 1;  // 12 bits
-    constexpr std::uint64_t droppedMask = (std::uint64_t{1} << (afterFirstDropped + 1)) - 1;
-    constexpr std::uint64_t carriedPattern = std::uint64_t{1} << afterFirstDropped;
-    const auto bits = std::bit_cast<std::uint64_t>(nearestDouble(v));
-    const int exponent = static_cast<int>(bits >> doubleFractionBits & 0x7FF) - 1023;
-    if ((bits & droppedMask) == carriedPattern || exponent <= -127 || exponent >= 126) return toSixByteRealFromParts(v);
-    // The double's 53 bits as the top of a 64-bit significand.
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << doubleFractionBits) - 1);
-    return sixByteRealFromParts(
-        {bits >> 63 != 0, exponent, std::uint64_t{1} << 63 | fraction << (63 - doubleFractionBits)});
-}
+// toSixByteReal for any value, zero, infinities and NaN included, by taking
+// it apart with decompose.
+SixByteReal toSixByteRealByTakingApart(Extended v);
 
 // The exact extended value of a six-byte real.
 Extended fromSixByteReal(SixByteReal r);
 
 }  // namespace kerbolin
+
+// SixByteReal toSixByteReal(Extended v): rounds v to 40 significant bits,
+// half away from zero. Magnitudes below 2^-128 become zero; from
+// 2^127 − 2^86 on (and for infinities and NaN) FloatingPointOverflow is
+// raised. Every typed amount passes through it, so each backend defines it
+// inline, in the way that is quickest there.
+#include "six_byte_real_backend.h"

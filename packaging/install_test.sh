@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# install_test.sh DEBIAN_ROOT SUITE PACKAGE_DIR SCRATCH
+# install_test.sh DEBIAN_ROOT SUITE PACKAGE_DIR SCRATCH TITLE
 #
 # Installs the built package the way a user with a bare system does, with
 # apt and without recommended packages, into a fresh minimal Debian root of
 # SUITE (made by DEBIAN_ROOT, script/debian-root), and starts it there: with
 # Qt's offscreen platform, on a real X server, and without any display. In a
 # plain root shell (no LANG, no XDG_RUNTIME_DIR) nothing may appear on stderr
-# but the one German line that says there is no display.
+# but the one German line that says there is no display. TITLE is the
+# build's window title, by which the window is found.
 #
 # The same file runs inside the root as "install_test.sh inside DISPLAY".
 set -uo pipefail
 
-readonly TITLE="Kerbolin 1.1"
 readonly DESIGN_SIZE="508x459"
 readonly NO_DISPLAY="Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland."
 
@@ -35,6 +35,8 @@ wait_for_file() {
 inside() {
     local display=$1
     cd /check || exit 1
+    # Root writes here; the files go back to the owner of the scratch folder.
+    trap 'chown -R "$(stat -c %u:%g /check)" /check' EXIT
     if ! { apt-get update -q && DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -q --no-install-recommends ./package/*.deb; } >install.log 2>&1; then
         cat install.log
@@ -84,15 +86,18 @@ if [ "${1:-}" = inside ]; then
     inside "$2"
 fi
 
-debian_root=$1 suite=$2 package_dir=$3 scratch=$4
+debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5
 apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite
+# as_root: the roots need root, through sudo for a normal user.
+source "$(dirname "$debian_root")/lib.sh"
 
 rm -rf "$scratch"
-mkdir -p "$scratch/package" "$apt_cache/partial"
+mkdir -p "$scratch/package"
+as_root mkdir -p "$apt_cache/partial"
 cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
-root=$("$debian_root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
+root=$(as_root "$debian_root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
 echo "Root: $root"
 
 xvfb_pid=
@@ -110,7 +115,7 @@ display=:$(sed -n 1p "$scratch/display")
 [ "$display" != ":" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 
 # One run at a time per downloaded-package cache: apt locks it.
-flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
+as_root flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
     --bind "$apt_cache:/var/cache/apt/archives" --bind /tmp/.X11-unix:/tmp/.X11-unix \
     -- bash /check/install_test.sh inside "$display" &
 inner=$!
@@ -119,7 +124,7 @@ inner=$!
 if wait_for_file 600 "$scratch/started" $inner; then
     geometry=
     for _ in $(seq 200); do
-        window=$(DISPLAY=$display xdotool search --onlyvisible --name "^${TITLE//./\\.}\$" 2>/dev/null | head -n 1)
+        window=$(DISPLAY=$display xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -n 1)
         if [ -n "$window" ]; then
             geometry=$(DISPLAY=$display xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
             break
@@ -127,7 +132,7 @@ if wait_for_file 600 "$scratch/started" $inner; then
         sleep 0.1
     done
     echo "X11 window: ${geometry:-none}"
-    [ "$geometry" = "$DESIGN_SIZE" ] || fail "X11: window $TITLE ${geometry:-not shown}, expected $DESIGN_SIZE"
+    [ "$geometry" = "$DESIGN_SIZE" ] || fail "X11: window $title ${geometry:-not shown}, expected $DESIGN_SIZE"
 fi
 touch "$scratch/looked"
 wait $inner || fail "inside the $suite root (see above)"

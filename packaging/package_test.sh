@@ -99,10 +99,30 @@ done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/de/man1/kerbolin.1.gz" 2>/dev/null >"$scratch/de.txt"
 grep -q '^OPTIONEN' "$scratch/de.txt" && grep -A1 '^OPTIONEN' "$scratch/de.txt" | grep -q 'Keine\.' \
     || fail "German manual page has no OPTIONEN section saying Keine."
-# The copyright file in the machine-readable format, one licence each.
+# Both pages list the exit statuses the program has: 0 when the window is
+# closed, 1 when it cannot start (no display); the tags of the rendered section.
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/kerbolin.1.gz" 2>/dev/null >"$scratch/en.txt"
+for heading in "en.txt:EXIT STATUS" "de.txt:RÜCKGABEWERT"; do
+    statuses=$(awk -v heading="${heading#*:}" '$0 == heading { inside = 1; next } /^[^ ]/ { inside = 0 }
+                   inside && /^       [0-9]+( |$)/ { printf "%s ", $1 }' "$scratch/${heading%%:*}")
+    [ "$statuses" = "0 1 " ] || fail "manual page ${heading%%:*} lists exit statuses '${statuses}' under ${heading#*:}"
+done
+# The copyright file in the machine-readable format, one licence each, as
+# Debian's own parser of that format reads it (strictly: a licence text line
+# without its leading space ends the paragraph there).
 copyright=$root/usr/share/doc/kerbolin/copyright
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "copyright is not in the machine-readable format"
+/usr/bin/python3 - "$copyright" <<'EOF_PY' || fail "copyright does not parse as machine-readable copyright"
+import sys
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as f:
+    parsed = Copyright(f, strict=True)
+for files in parsed.all_files_paragraphs():
+    if not (files.license and files.license.synopsis and files.license.text.strip()):
+        sys.exit(f"{' '.join(files.files)}: no licence with its text")
+EOF_PY
 [ "$(zcat "$root/usr/share/doc/kerbolin/changelog.gz" | head -n 1)" = "kerbolin ($(dpkg-deb --field "$deb" Version)) stable; urgency=medium" ] \
     || fail "changelog does not start with this version"
 

@@ -8,8 +8,43 @@ KERBOLIN_SANITIZED_BUILD=${KERBOLIN_SANITIZED_BUILD:-$KERBOLIN_ROOT/build-asan}
 KERBOLIN_MPFR_BUILD=${KERBOLIN_MPFR_BUILD:-$KERBOLIN_ROOT/build-mpfr}
 KERBOLIN_ARM64_BUILD=${KERBOLIN_ARM64_BUILD:-$KERBOLIN_ROOT/build-arm64}
 
+# as_root COMMAND...: every step that needs root goes this one way: as it
+# is for root, through sudo for anyone else. sudo never asks here (-n):
+# need_root_access asked once, at the start, where a terminal can answer.
+# sudo keeps only a few variables; the exported KERBOLIN_* and CI are
+# handed on, since the steps read them.
 as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        local name kept=()
+        for name in $(compgen -e); do
+            case $name in KERBOLIN_* | CI) kept+=("$name=${!name}") ;; esac
+        done
+        sudo -n -- env "${kept[@]}" "$@"
+    fi
+}
+
+# need_root_access WHAT: makes sure as_root will work, before anything is
+# built; otherwise one line saying what is needed, and the script ends. A
+# sudo that wants a password asks for it here, on the terminal.
+need_root_access() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    if command -v sudo > /dev/null && { sudo -n true 2> /dev/null || { [ -t 0 ] && sudo -v; }; }; then
+        return 0
+    fi
+    echo "script/$(basename "$0"): $1 need root: run it as root, or as a user who may use sudo (from a terminal if sudo asks for a password)" >&2
+    exit 1
+}
+
+# A password typed for sudo holds for some minutes only, and the steps
+# that need root come late in a long run: sudo's time stamp is renewed
+# while the script runs.
+keep_root_access() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    sudo -n true 2> /dev/null || return 0
+    local script=$$
+    ( while sleep 60 && kill -0 "$script" 2> /dev/null; do sudo -n -v || exit 0; done ) > /dev/null 2>&1 &
 }
 
 # wanted_packages PURPOSE...: the packages of script/packages for those
@@ -40,6 +75,7 @@ install_missing_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    need_root_access "the ${#missing[@]} missing packages"
     add_foreign_architectures "${missing[@]}"
     echo "Installing missing packages: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
@@ -57,12 +93,27 @@ add_foreign_architectures() {
     done
 }
 
-# Configures (once) and builds the project into $KERBOLIN_BUILD.
+# configure_project ON|OFF: configures $KERBOLIN_BUILD with or without the
+# tests and benchmarks.
+configure_project() {
+    cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKERBOLIN_BUILD_TESTS="$1" -DKERBOLIN_BUILD_BENCHMARKS="$1"
+}
+
+# Configures (once) and builds the project into $KERBOLIN_BUILD, with its
+# tests and benchmarks; a build folder that script/run made without them
+# gets them now.
 build_project() {
-    if [ ! -f "$KERBOLIN_BUILD/CMakeCache.txt" ]; then
-        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    fi
+    grep -qx 'KERBOLIN_BUILD_TESTS:BOOL=ON' "$KERBOLIN_BUILD/CMakeCache.txt" 2> /dev/null || configure_project ON
     cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)"
+}
+
+# Builds the program alone into $KERBOLIN_BUILD: a new build folder is
+# configured without the tests and benchmarks, which need the packages of
+# script/test; one that has them keeps them.
+build_program() {
+    [ -f "$KERBOLIN_BUILD/CMakeCache.txt" ] || configure_project OFF
+    cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)" --target kerbolin
 }
 
 # Configures (once) and builds the sanitizer build into
@@ -72,10 +123,9 @@ build_project() {
 # AddressSanitizer) and without the benchmarks.
 build_sanitized() {
     if [ ! -f "$KERBOLIN_SANITIZED_BUILD/CMakeCache.txt" ]; then
-        local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
         CC=clang CXX=clang++ cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_SANITIZED_BUILD" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_HARDENING=OFF -DKERBOLIN_BUILD_FUZZERS=ON \
-            -DKERBOLIN_BUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
+            -DKERBOLIN_BUILD_BENCHMARKS=OFF -DKERBOLIN_SANITIZE=ON
     fi
     cmake --build "$KERBOLIN_SANITIZED_BUILD" --parallel "$(nproc)"
 }
@@ -120,44 +170,109 @@ test_sanitized() {
     ctest --test-dir "$KERBOLIN_SANITIZED_BUILD" -L 'unit|ui' --output-on-failure --parallel "$(nproc)" --timeout 600
 }
 
+# script/run on a fresh machine: tests/script/fresh_run_test.sh, in a root
+# of this host's release, on the first release only.
+test_run_in_fresh_root() {
+    first_release_only && return 0
+    "$KERBOLIN_ROOT/tests/script/fresh_run_test.sh" "$(. /etc/os-release && echo "$VERSION_CODENAME")"
+}
+
 # On Debian 12 the whole suite runs again in a Debian 13 root, as a user of
-# that release runs it: script/test in a fresh clone. The root comes with
-# the packages already in, so it is made once and reused while the package
-# list is unchanged. A Debian 13 machine runs the suite natively, so the
-# run does not nest. KERBOLIN_SKIP_OTHER_RELEASE=1 leaves it out, except in
-# CI.
+# that release runs it: script/test in a fresh clone, as a normal user with
+# sudo, made in the root (the run on Debian 12 is root's in CI, so both
+# kinds of account are proved). The root comes with the packages already
+# in, so it is made once and reused while the package list is unchanged. A
+# Debian 13 machine runs the suite natively, so the run does not nest.
+# KERBOLIN_SKIP_OTHER_RELEASE=1 leaves it out, except in CI.
 test_on_debian_13() {
-    local release
-    release=$(. /etc/os-release && echo "${VERSION_ID:-}")
-    if [ "$release" != 12 ]; then
-        echo "Debian 13 run: not needed here, this is release ${release:-unknown}"
-        return 0
-    fi
-    if [ "${KERBOLIN_SKIP_OTHER_RELEASE:-}" = 1 ] && [ "${CI:-}" != true ]; then
-        echo "Debian 13 run: left out (KERBOLIN_SKIP_OTHER_RELEASE=1)"
-        return 0
-    fi
+    debian_13_run_left_out "$(debian_release)" && return 0
     local root work="$KERBOLIN_BUILD/debian-13" packages
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
     mapfile -t packages < <(wanted_packages run test cross | grep -v :)
-    root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie "${packages[@]}")
+    root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"
     git clone --quiet --no-hardlinks "$KERBOLIN_ROOT" "$work/kerbolin"
     if [ -n "$(git -C "$KERBOLIN_ROOT" status --porcelain --untracked-files=no)" ]; then
         echo "Debian 13 run: of the last commit; changes not committed are not in it"
     fi
-    echo "Debian 13 run: script/test in $root, on a clone of $(git -C "$work/kerbolin" log -1 --format='%h %s')"
+    echo "Debian 13 run: script/test in $root as a user with sudo, on a clone of $(git -C "$work/kerbolin" log -1 --format='%h %s')"
+    # The user inside has the uid of the clone's owner, or the first uid
+    # of a normal account where that is root.
+    local uid
+    uid=$(stat -c %u "$work/kerbolin")
+    [ "$uid" -ne 0 ] || { uid=1000 && as_root chown -R "$uid:$uid" "$work/kerbolin"; }
     as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
-        env KERBOLIN_SECOND_RELEASE_RUN=1 /kerbolin/script/test
+        sh -c 'set -e
+            useradd --create-home --uid "$1" --user-group --shell /bin/bash kerbolin
+            echo "kerbolin ALL=(ALL:ALL) NOPASSWD: ALL" > /etc/sudoers.d/kerbolin
+            chmod 0440 /etc/sudoers.d/kerbolin
+            echo "127.0.1.1 $(hostname)" >> /etc/hosts  # sudo looks up its own host
+            exec runuser -u kerbolin -- env KERBOLIN_SECOND_RELEASE_RUN=1 /kerbolin/script/test' \
+        debian-13-run "$uid"
+}
+
+# debian_13_run_left_out RELEASE: true, after saying why, where a host of
+# that Debian release leaves the Debian 13 run out.
+debian_13_run_left_out() {
+    case $1 in
+        13) skip_part --expected "not needed here, this is Debian 13" ;;
+        12)
+            [ "${KERBOLIN_SKIP_OTHER_RELEASE:-}" = 1 ] && [ "${CI:-}" != true ] || return 1
+            skip_part "left out (KERBOLIN_SKIP_OTHER_RELEASE=1)"
+            ;;
+        *) skip_part "not needed here, this is release ${1:-unknown}" ;;
+    esac
+}
+
+# debian_release [OS_RELEASE]: the Debian release of this host (or of that
+# os-release file): 12, 13, ...
+debian_release() {
+    (. "${1:-/etc/os-release}" && echo "${VERSION_ID:-}")
 }
 
 # True inside the run on the second release (above): a slow proof that says
 # nothing new on a second release runs on the first only.
 in_second_release_run() {
     [ "${KERBOLIN_SECOND_RELEASE_RUN:-}" = 1 ]
+}
+
+# Parts of script/test that left themselves out: "part: reason", those that
+# must not in CI, and those that may.
+KERBOLIN_SKIPPED=()
+KERBOLIN_EXPECTED_SKIPS=()
+
+# skip_part [--expected] REASON: the running part leaves itself out, saying
+# why; --expected where that is right on this host (a proof for the first
+# release only, in the run on the second).
+skip_part() {
+    local expected=
+    [ "$1" = --expected ] && { expected=1; shift; }
+    echo "$KERBOLIN_PART: $1"
+    if [ -n "$expected" ]; then
+        KERBOLIN_EXPECTED_SKIPS+=("$KERBOLIN_PART: $1")
+    else
+        KERBOLIN_SKIPPED+=("$KERBOLIN_PART: $1")
+    fi
+}
+
+# first_release_only: in the run on the second release, leaves the running
+# part out (true); such a part starts with "first_release_only && return 0".
+first_release_only() {
+    in_second_release_run && skip_part --expected "runs on the first release only"
+}
+
+# With CI=true every part of script/test must run: a part that leaves
+# itself out unasked hides a whole piece of the suite while all looks green.
+check_every_part_ran() {
+    [ ${#KERBOLIN_EXPECTED_SKIPS[@]} -eq 0 ] || printf 'Left out as expected: %s\n' "${KERBOLIN_EXPECTED_SKIPS[@]}"
+    [ ${#KERBOLIN_SKIPPED[@]} -eq 0 ] && return 0
+    printf 'Left out: %s\n' "${KERBOLIN_SKIPPED[@]}"
+    [ "${CI:-}" = true ] || return 0
+    echo "With CI=true every part must run; the parts above left themselves out" >&2
+    return 1
 }
 
 # timed NAME COMMAND...: runs COMMAND and notes how long it took under

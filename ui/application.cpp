@@ -28,15 +28,18 @@ bool isSet(const char* variable) { return !qEnvironmentVariableIsEmpty(variable)
 
 // The program logs nothing; Qt's warnings (a missing runtime directory, an
 // ungenerated locale, ...) are for developers and would only puzzle a user
-// who started it from a shell. A fatal error is still told: before a
-// platform is up it can only mean that no display is reachable.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// who started it from a shell. KERBOLIN_DEBUG_MESSAGES=1 lets them through
+// for a developer looking for what went wrong. A fatal error is still told:
+// before a platform is up it can only mean that no display is reachable.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool everything = qEnvironmentVariableIntValue("KERBOLIN_DEBUG_MESSAGES") == 1;
+    if (everything) std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     if (type != QtFatalMsg) return;
     if (QGuiApplication::platformName().isEmpty()) {
         std::fputs("Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n", stderr);
         std::_Exit(1);
     }
-    std::fprintf(stderr, "Kerbolin: %s\n", qPrintable(message));
+    if (!everything) std::fprintf(stderr, "Kerbolin: %s\n", qPrintable(message));
 }
 
 }  // namespace

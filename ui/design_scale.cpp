@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 namespace kerbolin {
 namespace {
@@ -30,6 +31,9 @@ constexpr Substitute substitutes[] = {
 const Substitute& substituteOf(DesignFont font) {
     for (const auto& s : substitutes)
         if (s.font == font) return s;
+    // A layout font added without a substitute: shown in the window's font.
+    static std::once_flag told;
+    std::call_once(told, [font] { qWarning("No substitute for the layout font %d", static_cast<int>(font)); });
     return substitutes[0];
 }
 

@@ -198,11 +198,6 @@ void TForm1::buildFromLayout() {
     hints_ = new HintManager(this, displayFont(DesignFont::MsSansSerif, pixelsPerInch, form.designPixelsPerInch));
     resultsMessage_ = new StatusMessage(this);
 
-    // An input field lays out its first text in the application's font
-    // before it takes its parent's, which loads that font early. Lending it
-    // the window's font would mark the application's font as the program's
-    // own: it would no longer follow the desktop's, and the fonts the
-    // desktop gives single classes (a message box's text) would be gone.
     controls_ = {{"Form1", this}};
     for (const ControlRow& row : formLayout())
         if (!onInformationPage(row, controls_)) buildRow(row, scale);

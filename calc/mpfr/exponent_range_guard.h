@@ -7,14 +7,17 @@
 
 #include <mpfr.h>
 
+#include "extended_range.h"
+
 namespace kerbolin {
 
 class ExponentRangeGuard {
 public:
-    // In MPFR's terms (value = 0.1… × 2^exp): the smallest subnormal 2^-16445
-    // has exponent −16444, the largest finite value lies below 2^16384.
-    static constexpr mpfr_exp_t minExponent = -16444;
-    static constexpr mpfr_exp_t maxExponent = 16384;
+    // In MPFR's terms (value = 0.1… × 2^exp) each exponent is one more: the
+    // smallest subnormal 2^-16445 has −16444, the largest finite value lies
+    // below 2^16384.
+    static constexpr mpfr_exp_t minExponent = ExtendedRange::smallestSubnormalExponent + 1;
+    static constexpr mpfr_exp_t maxExponent = ExtendedRange::largestExponent + 1;
 
     ExponentRangeGuard() : savedMin_(mpfr_get_emin()), savedMax_(mpfr_get_emax()) {
         changed_ = savedMin_ != minExponent || savedMax_ != maxExponent;

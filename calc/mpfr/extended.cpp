@@ -119,8 +119,8 @@ std::int64_t roundToInteger(const Extended& v) {
 
 Extended scaleByPowerOfTwo(const Extended& v, int n) {
     // Within the normal range only the exponent changes.
-    constexpr long long lowestNormal = -16382;
-    constexpr long long highest = 16383;
+    constexpr long long lowestNormal = ExtendedRange::smallestNormalExponent;
+    constexpr long long highest = ExtendedRange::largestExponent;
     if (v.kind_ == Extended::Kind::Regular && v.exponent_ + static_cast<long long>(n) >= lowestNormal &&
         v.exponent_ + static_cast<long long>(n) <= highest) {
         Extended scaled = v;

@@ -8,9 +8,9 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
-#include <limits>
 
 #include "extended_parts.h"
+#include "extended_range.h"
 
 namespace kerbolin {
 
@@ -74,7 +74,6 @@ public:
     }
     friend constexpr int binaryExponent(const Extended& v) { return v.exponent_; }
     friend constexpr ExtendedParts decompose(const Extended& v) { return {v.negative_, v.exponent_, v.significand_}; }
-    friend double nearestDouble(const Extended& v);
 
 private:
     friend class MpfrNumber;          // lends the parts to MPFR
@@ -109,9 +108,6 @@ private:
     bool negative_ = false;
 };
 
-// The parts are at hand: binaryExponent and decompose only read them.
-inline constexpr bool takingApartIsSlow = false;
-
 // Found by qualified names too (kerbolin::isNaN), not only beside an argument.
 constexpr bool isNaN(const Extended& v);
 constexpr bool isInfinite(const Extended& v);
@@ -143,38 +139,10 @@ constexpr Extended exactly(std::uint64_t significand, int exponent) {
     Extended v = significand;
     if (v.kind_ != Extended::Kind::Regular) return v;
     const long long e = static_cast<long long>(v.exponent_) + exponent;
-    if (e > 16383) return infinity();
-    if (e < -16445) return Extended();
+    if (e > ExtendedRange::largestExponent) return infinity();
+    if (e < ExtendedRange::smallestSubnormalExponent) return Extended();
     v.exponent_ = static_cast<std::int32_t>(e);
     return v;
-}
-
-// v rounded to the nearest double, ties to even, where that is a normal
-// double; a NaN stays one, and anything else becomes ±0 or ±infinity.
-inline double nearestDouble(const Extended& v) {
-    constexpr int fractionBits = std::numeric_limits<double>::digits - 1;
-    constexpr int droppedBits = 63 - fractionBits;
-    const double sign = v.negative_ ? -1.0 : 1.0;
-    switch (v.kind_) {
-    case Extended::Kind::Zero: return sign * 0.0;
-    case Extended::Kind::Infinite: return sign * std::numeric_limits<double>::infinity();
-    case Extended::Kind::NaN: return std::numeric_limits<double>::quiet_NaN();
-    case Extended::Kind::Regular: break;
-    }
-    std::uint64_t kept = v.significand_ >> droppedBits;
-    const std::uint64_t dropped = v.significand_ & ((std::uint64_t{1} << droppedBits) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (droppedBits - 1);
-    kept += dropped > half || (dropped == half && (kept & 1));
-    int exponent = v.exponent_;
-    if (kept >> (fractionBits + 1)) {  // carried into a new leading bit
-        kept >>= 1;
-        ++exponent;
-    }
-    if (exponent > std::numeric_limits<double>::max_exponent - 1) return sign * std::numeric_limits<double>::infinity();
-    if (exponent < std::numeric_limits<double>::min_exponent - 1) return sign * 0.0;
-    const auto biased = static_cast<std::uint64_t>(exponent + std::numeric_limits<double>::max_exponent - 1);
-    return std::bit_cast<double>(std::uint64_t{v.negative_} << 63 | biased << fractionBits |
-                                 (kept & ((std::uint64_t{1} << fractionBits) - 1)));
 }
 
 // To the nearest whole number, ties to even.

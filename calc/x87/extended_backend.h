@@ -100,11 +100,12 @@ inline int binaryExponent(Extended v) {
 }
 
 // Each of the helpers above that takes a value apart waits for it to pass
-// through memory; comparisons and the nearest double do not.
-inline constexpr bool takingApartIsSlow = true;
+// through memory; comparisons and the nearest double below do not.
 
-// v rounded to a double in the current rounding mode, by the x87 store:
-// one step, where taking v apart takes several.
+// v rounded to a double in the current rounding mode (to nearest, ties to
+// even, as the program runs), subnormal doubles included, by the x87 store:
+// one step, where taking v apart takes several. The six-byte rounding's
+// shortcut reads its bits.
 inline double nearestDouble(Extended v) { return static_cast<double>(v); }
 
 inline ExtendedParts decompose(Extended v) {

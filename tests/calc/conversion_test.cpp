@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion.h"
+#include "explanation.h"
 #include "format_number.h"
 #include "known_results.h"
 #include "nearest_extended.h"
@@ -53,7 +54,7 @@ TEST(ResultTexts, BothDirectionsForTypicalAmounts) {
 
 TEST(ResultTexts, TheSharedKnownResults) {
     const std::vector<KnownResult> rows = readKnownResults();
-    ASSERT_FALSE(rows.empty()) << "cannot read " << KERBOLIN_KNOWN_RESULTS;
+    ASSERT_FALSE(rows.empty()) << "no rows in " << KERBOLIN_KNOWN_RESULTS;
     for (const KnownResult& row : rows) {
         SCOPED_TRACE(row.amount);
         EXPECT_EQ(resultTexts(row.direction, row.amount), row.results);
@@ -112,13 +113,33 @@ TEST(IsOverLimit, StrictlyGreaterThanTheLimit) {
     EXPECT_FALSE(isOverLimit(Direction::AllowanceToInKind, parseAmount("-1E30"), one));
 }
 
-TEST(CareLevels, TheFixedTable) {
-    ASSERT_EQ(careLevels.size(), 3u);
-    EXPECT_EQ(careLevels[0].name, "I");
-    EXPECT_EQ(careLevels[1].name, "II");
-    EXPECT_EQ(careLevels[2].name, "III");
-    EXPECT_EQ(limitOf(Direction::InKindToAllowance, careLevels[1]), 1800);
-    EXPECT_EQ(otherMaximumOf(Direction::InKindToAllowance, careLevels[1]), 800);
-    EXPECT_EQ(limitOf(Direction::AllowanceToInKind, careLevels[2]), 1300);
-    EXPECT_EQ(otherMaximumOf(Direction::AllowanceToInKind, careLevels[2]), 2800);
+// Each level's maxima as the user meets them: an empty amount leaves the
+// whole other maximum, the limit itself leaves nothing, a cent more is not
+// possible, and the warning names the limit and the level.
+TEST(CareLevels, EachLevelsMaximaBoundItsResults) {
+    struct Bound {
+        Direction direction;
+        std::size_t level;
+        std::string limit;
+        std::string whole;  // the result of nothing used
+        std::string overLimitWarning;
+    };
+    const Bound bounds[] = {
+        {Direction::InKindToAllowance, 0, "750", "400.00 DM", "Maximum von 750 DM in Pflegestufe I."},
+        {Direction::InKindToAllowance, 1, "1800", "800.00 DM", "Maximum von 1800 DM in Pflegestufe II."},
+        {Direction::InKindToAllowance, 2, "2800", "1300.00 DM", "Maximum von 2800 DM in Pflegestufe III."},
+        {Direction::AllowanceToInKind, 0, "400", "750.00 DM", "Maximum von 400 DM in Pflegestufe I."},
+        {Direction::AllowanceToInKind, 1, "800", "1800.00 DM", "Maximum von 800 DM in Pflegestufe II."},
+        {Direction::AllowanceToInKind, 2, "1300", "2800.00 DM", "Maximum von 1300 DM in Pflegestufe III."},
+    };
+    for (const Bound& bound : bounds) {
+        SCOPED_TRACE(bound.overLimitWarning);
+        const CareLevel& level = careLevels[bound.level];
+        EXPECT_EQ(resultText(bound.direction, "", level), bound.whole);
+        EXPECT_EQ(resultText(bound.direction, bound.limit, level), "  0.00 DM");
+        EXPECT_EQ(resultText(bound.direction, bound.limit + ".01", level), notPossible);
+        const Explanation warning = explanation(bound.direction, bound.limit + ".01", level);
+        EXPECT_EQ(warning.kind, DialogKind::Warning);
+        EXPECT_NE(warning.text.find(bound.overLimitWarning), std::string::npos) << warning.text;
+    }
 }

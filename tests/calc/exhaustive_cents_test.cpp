@@ -1,3 +1,4 @@
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,24 +6,76 @@
 #include <string_view>
 
 #include "conversion.h"
+#include "nearest_extended.h"
+#include "six_byte_real.h"
 
 using namespace kerbolin;
 using namespace std::string_view_literals;
+using kerbolin::test::nearest;
+using kerbolin::test::setExact;
 
 // Every amount in cents from 0.00 up to the limit, typed as a user types it,
 // in all six level/direction ranges. The exact remainder M × (100·L − c) / L
-// cents is known in integers; where it lies on a half cent the binary model
-// decides, and how often it goes down is fixed. Everywhere else the shown
-// cent is the exact result rounded half up.
+// cents is known in integers; everywhere but on a half cent the shown cent
+// is it rounded half up. On a half cent the binary arithmetic decides: the
+// exact model follows each rounding, from the amount's six-byte value
+// through the three operations to the 18 digits shown and their rounding
+// half up.
 namespace {
 
 struct Range {
     Direction direction;
     std::size_t level;
-    long long amounts;     // cent amounts from 0 to the limit
-    long long halfCents;   // of these, exact results on a half cent
-    long long shownLower;  // of those, shown with the lower cent
+    long long amounts;    // cent amounts from 0 to the limit
+    long long halfCents;  // of these, exact results on a half cent
 };
+
+// The cent shown for the remainder of an amount, worked out in exact
+// rationals, each operation rounded once as the arithmetic rounds it.
+long long modelledCents(mpq_srcptr amount, long long limit, long long other) {
+    mpq_t r, operand;
+    mpq_inits(r, operand, nullptr);
+    const auto roundOnce = [&] { setExact(r, nearest(r)); };
+    setExact(r, fromSixByteReal(toSixByteReal(nearest(amount))));
+    mpq_set_si(operand, limit, 1);
+    mpq_div(r, r, operand);
+    roundOnce();  // q = x / L
+    mpq_set_si(operand, 1, 1);
+    mpq_sub(r, operand, r);
+    roundOnce();  // d = 1 − q
+    mpq_set_si(operand, other, 1);
+    mpq_mul(r, r, operand);
+    roundOnce();  // d × M
+
+    // Its 18 significant digits, r × 10^(17 − k) with 10^k ≤ r < 10^(k + 1),
+    // rounded to a whole number, ties to even; the remainders lie below 10^4.
+    int k = 3;
+    mpz_t whole, rest, power;
+    mpz_inits(whole, rest, power, nullptr);
+    mpz_ui_pow_ui(power, 10, 17 - k);
+    mpz_mul(mpq_numref(r), mpq_numref(r), power);
+    mpq_canonicalize(r);
+    mpz_ui_pow_ui(power, 10, 17);
+    for (mpz_fdiv_q(whole, mpq_numref(r), mpq_denref(r)); mpz_cmp(whole, power) < 0;
+         mpz_fdiv_q(whole, mpq_numref(r), mpq_denref(r))) {
+        mpz_mul_ui(mpq_numref(r), mpq_numref(r), 10);
+        mpq_canonicalize(r);
+        --k;
+    }
+    mpz_fdiv_qr(whole, rest, mpq_numref(r), mpq_denref(r));
+    mpz_mul_2exp(rest, rest, 1);
+    const int half = mpz_cmp(rest, mpq_denref(r));
+    if (half > 0 || (half == 0 && mpz_odd_p(whole))) mpz_add_ui(whole, whole, 1);
+    // The digits down to the cents, rounded half up on the rest.
+    mpz_ui_pow_ui(power, 10, 15 - k);
+    mpz_fdiv_qr(whole, rest, whole, power);
+    mpz_mul_2exp(rest, rest, 1);
+    if (mpz_cmp(rest, power) >= 0) mpz_add_ui(whole, whole, 1);
+    const long long cents = mpz_get_si(whole);
+    mpz_clears(whole, rest, power, nullptr);
+    mpq_clears(r, operand, nullptr);
+    return cents;
+}
 
 // Cents of a result text such as " 46.88 DM"; -1 when it is something else.
 // Read character by character: a scanf call per text would cost as much as
@@ -51,9 +104,9 @@ long long centsOf(std::string_view text) {
 
 TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
     const Range ranges[] = {
-        {Direction::InKindToAllowance, 0, 75001, 0, 0},         {Direction::InKindToAllowance, 1, 180001, 0, 0},
-        {Direction::InKindToAllowance, 2, 280001, 10000, 4798}, {Direction::AllowanceToInKind, 0, 40001, 5000, 2401},
-        {Direction::AllowanceToInKind, 1, 80001, 20000, 9602},  {Direction::AllowanceToInKind, 2, 130001, 0, 0},
+        {Direction::InKindToAllowance, 0, 75001, 0},      {Direction::InKindToAllowance, 1, 180001, 0},
+        {Direction::InKindToAllowance, 2, 280001, 10000}, {Direction::AllowanceToInKind, 0, 40001, 5000},
+        {Direction::AllowanceToInKind, 1, 80001, 20000},  {Direction::AllowanceToInKind, 2, 130001, 0},
     };
     long long total = 0;
     for (const Range& range : ranges) {
@@ -63,7 +116,9 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
         SCOPED_TRACE(std::string(level.name) +
                      (range.direction == Direction::InKindToAllowance ? " in kind" : " allowance"));
 
-        long long amounts = 0, halfCents = 0, shownLower = 0, wrong = 0;
+        long long amounts = 0, halfCents = 0, wrong = 0;
+        mpq_t amount;
+        mpq_init(amount);
         char text[32];
         for (long long c = 0; c <= 100 * limit; ++c, ++amounts) {
             std::snprintf(text, sizeof text, "%lld.%02lld", c / 100, c % 100);
@@ -73,10 +128,11 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
             const long long shown = centsOf(resultText(range.direction, text, level));
             if (2 * (numerator % limit) == limit) {
                 ++halfCents;
-                if (shown == lower)
-                    ++shownLower;
-                else if (shown != lower + 1)
-                    ++wrong;
+                mpq_set_si(amount, c, 100);
+                mpq_canonicalize(amount);
+                const long long modelled = modelledCents(amount, limit, other);
+                if ((modelled != lower && modelled != lower + 1) || (shown != modelled && ++wrong <= 5))
+                    ADD_FAILURE() << text << " shows " << shown << " cents, the exact model " << modelled;
             } else {
                 const long long halfUp = (2 * numerator + limit) / (2 * limit);
                 if (shown != halfUp && ++wrong <= 5)
@@ -84,8 +140,8 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
             }
         }
         EXPECT_EQ(amounts, range.amounts);
+        mpq_clear(amount);
         EXPECT_EQ(halfCents, range.halfCents);
-        EXPECT_EQ(shownLower, range.shownLower);
         EXPECT_EQ(wrong, 0);
         total += amounts;
     }

@@ -71,15 +71,25 @@ TEST(Extended, RoundingAndScalingHelpers) {
     };
     const Whole wholes[] = {
         {exactly(5, -1), 2},  // ties to even
-        {exactly(7, -1), 4},     {-exactly(5, -1), -2}, {exactly(1999999999999999999, -1), 1000000000000000000},
+        {exactly(7, -1), 4},
+        {-exactly(5, -1), -2},
+        {exactly(1999999999999999999, -1), 1000000000000000000},
         {exactly(1, -16445), 0},
+        {exactly(1, -1), 0},  // the tie below 1, where the leading bit is the half itself
+        {-exactly(1, -1), 0},
+        {exactly(topBit | 1, -64), 1},  // just above the half
+        {exactly(allOnes, -65), 0},     // just below it
+        {exactly(3, -1), 2},
+        {exactly(1, -2), 0},
+        {exactly((std::uint64_t{1} << 62) + 1, -1), std::int64_t{1} << 61},  // a tie with two bits dropped
     };
     for (const Whole& w : wholes) {
         SCOPED_TRACE(w.rounded);
         EXPECT_EQ(roundToInteger(w.value), w.rounded);
         EXPECT_EQ(roundToWhole(w.value), w.rounded);
     }
-    for (int n : {-16000, -1100, -1022, -1, 0, 1, 63, 1023, 1024, 16000}) {
+    // Around the ends of a double's exponent range too, where a double 2^n stops existing.
+    for (int n : {-16000, -1100, -1075, -1074, -1024, -1023, -1022, -1021, -1, 0, 1, 63, 1022, 1023, 1024, 16000}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -1), n), exactly(3, n - 1));
     }
@@ -95,36 +105,6 @@ TEST(Extended, RoundingAndScalingHelpers) {
 // Each operation rounds once, to nearest with ties to even, also where the
 // result is subnormal: rounding first to 64 bits and then to the subnormal's
 // fewer bits would move some results by a unit.
-TEST(Extended, NearestDoubleRoundsTiesToEven) {
-    struct Row {
-        const char* what;
-        Extended value;
-        double nearest;
-    };
-    const std::uint64_t top = std::uint64_t{1} << 63;  // the leading bit; 11 bits fall off after bit 53
-    const Row rows[] = {
-        {"exact", exactly(top | 0x800, -63), 1 + 0x1p-52},
-        {"below half drops", exactly(top | 0x3FF, -63), 1},
-        {"half to even, down", exactly(top | 0x400, -63), 1},
-        {"half to even, up", exactly(top | 0xC00, -63), 1 + 0x1p-51},
-        {"above half rounds up", exactly(top | 0x401, -63), 1 + 0x1p-52},
-        {"carry into a new leading bit", exactly(~std::uint64_t{0}, -63), 2},
-        {"negative", -exactly(top | 0x401, 10), -(1 + 0x1p-52) * 0x1p73},
-        {"smallest normal", exactly(1, -1022), 0x1p-1022},
-        {"largest", exactly(~std::uint64_t{0x7FF}, 1023 - 63), std::numeric_limits<double>::max()},
-        {"zero", 0, 0},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        EXPECT_EQ(nearestDouble(row.value), row.nearest);
-    }
-    EXPECT_TRUE(std::isnan(nearestDouble(quietNaN())));
-    EXPECT_EQ(nearestDouble(-infinity()), -std::numeric_limits<double>::infinity());
-    // Beyond the doubles' normal range: no normal double.
-    EXPECT_FALSE(std::isnormal(nearestDouble(exactly(1, 1024))));
-    EXPECT_FALSE(std::isnormal(nearestDouble(exactly(1, -1100))));
-}
-
 TEST(Extended, EachOperationRoundsOnce) {
     struct Row {
         const char* what;

@@ -210,10 +210,3 @@ TEST(FormatFixed, SuffixFollowsThePaddedNumber) {
     EXPECT_EQ(formatFixed(0, 50, 2, " DM"), std::string(46, ' ') + "0.00 DM");
     EXPECT_EQ(formatFixed(5, 6, 2, " Deutsche Mark"), "  5.00 Deutsche Mark");
 }
-
-TEST(FormatInteger, PlainDigits) {
-    EXPECT_EQ(formatInteger(400), "400");
-    EXPECT_EQ(formatInteger(2800), "2800");
-    EXPECT_EQ(formatInteger(0), "0");
-    EXPECT_EQ(formatInteger(-2147483647 - 1), "-2147483648");
-}

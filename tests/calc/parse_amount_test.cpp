@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "nearest_extended.h"
@@ -130,6 +132,9 @@ TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
     EXPECT_EQ(scanAmount("0.1"), nearest("0.1"));
     EXPECT_EQ(scanAmount("1E4932"), nearest("1e4932"));
     EXPECT_EQ(scanAmount("1E4933"), std::nullopt);
+    // The exponents read end at ±4998; 10^-4998 lies below every subnormal.
+    EXPECT_EQ(scanAmount("1E-4998"), 0);
+    EXPECT_EQ(scanAmount("1E-4999"), std::nullopt);
 }
 
 // The scan must give exactly what digit-by-digit extended steps give,
@@ -137,8 +142,22 @@ TEST(ParseAmount, ScanKeepsTheExtendedValueBeforeRounding) {
 // rounds.
 TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
     const std::string digitStrings[] = {
-        "999999999999999999",   "1000000000000000000",  "9999999999999999999",     "12345678901234567890",
-        "18446744073709551615", "18446744073709551616", "98765432109876543210987", std::string(60, '7'),
+        "999999999999999999",
+        "1000000000000000000",
+        "9999999999999999999",
+        "12345678901234567890",
+        "18446744073709551615",
+        "18446744073709551616",
+        "98765432109876543210987",
+        std::string(60, '7'),
+        // Where the whole-number shortcut ends: one digit more would pass 2^63 − 1.
+        "922337203685477579",
+        "922337203685477580",
+        "922337203685477581",
+        "9223372036854775799",
+        "9223372036854775807",
+        "9223372036854775808",
+        "9223372036854775809",
     };
     for (const std::string& digits : digitStrings) {
         SCOPED_TRACE(digits);
@@ -150,5 +169,40 @@ TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
         EXPECT_EQ(scanAmount(digits), static_cast<Extended>(a));
         EXPECT_EQ(scanAmount(digits.substr(0, 3) + "." + digits.substr(3)),
                   scaleByPowerOfTen(a, -static_cast<int>(digits.size() - 3)));
+    }
+}
+
+// Up to 19 digits the accumulated number is exact, and with 10^n, |n| < 28,
+// exact too, the scan is one correctly rounded multiplication or division:
+// the extended value nearest to the decimal. Every amount in cents up to the
+// largest maximum, and a fixed sample of other short decimals.
+TEST(ParseAmount, ShortDecimalsScanToTheNearestExtendedValue) {
+    constexpr long long largestCents = 2800 * 100;
+    int failures = 0;
+    auto check = [&](const std::string& text, Extended expected) {
+        if (scanAmount(text) != expected && ++failures <= 5) ADD_FAILURE() << text << " scans to another value";
+    };
+    mpq_t exact;
+    mpq_init(exact);
+    for (long long c = 0; c <= largestCents; ++c) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%02lld", c / 100, c % 100);
+        mpq_set_ui(exact, static_cast<unsigned long>(c), 100);
+        mpq_canonicalize(exact);
+        check(text, nearest(exact));
+    }
+    mpq_clear(exact);
+
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 100000; ++i) {
+        const int length = static_cast<int>(random() % 19) + 1;
+        std::string digits;
+        for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+        const int decimals = static_cast<int>(random() % static_cast<unsigned>(length + 1));
+        const int exponent = static_cast<int>(random() % 55) - 27 + decimals;  // the scale stays within ±27
+        const std::string text = digits.substr(0, static_cast<std::size_t>(length - decimals)) + "." +
+                                 digits.substr(static_cast<std::size_t>(length - decimals)) + "E" +
+                                 std::to_string(exponent);
+        check(text, nearest(text));
     }
 }

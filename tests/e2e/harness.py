@@ -16,7 +16,8 @@ methods of the same names that do something else.
 The public surface, for the test scripts:
 
 - main(add_arguments=None): runs the script's test cases. Every script gets
-  --program and --screenshots; add_arguments(parser) adds the script's own
+  --program, --title (the build's window title, by which the harness finds
+  the window) and --screenshots; add_arguments(parser) adds the script's own
   options. All options are in WindowTestCase.options (an argparse.Namespace).
 - WindowTestCase: one Desktop for the run (WindowTestCase.desktop, made in
   setUpClass; a subclass may make its own there instead) and a fresh program
@@ -24,10 +25,13 @@ The public surface, for the test scripts:
   wait_for_dialog(), wait_until_no_dialog(), click(node), screenshot(name).
 - Desktop: type(), key(), click(), move_mouse(), move_mouse_away(),
   run(argv), spawn(argv, log_name) for another process on this desktop,
-  window_ids(title, pid=None), ask_to_close(window_id), screenshot(path),
+  set_xft_dpi(dpi),
+  window_ids(title, pid=None), window_geometry(window_id),
+  transient_for(window_id), ask_to_close(window_id), screenshot(path),
   colour_box(rgb); its directory for scratch files is Desktop.tmp.
-- Program (WindowTestCase.program): process, main_window(), windows(),
-  dialogs(), screen(), wait_for(), close(), close_main_window().
+- Program (WindowTestCase.program): process, title, main_window(),
+  main_window_id(), windows(), dialogs(), screen(), wait_for(), close(),
+  close_main_window().
 - Node, one accessible object read once: role, name, description, states,
   x, y, width, height, centre, showing, text, selection, parent, children,
   walk(), find(role=, name=, name_prefix=), find_one(what, ...), path.
@@ -39,7 +43,8 @@ The public surface, for the test scripts:
   tests read too, as {(amount, field): [three results]}.
 - wait_for(what, probe), end(process), dialog_contents(dialog),
   read_as_one_text(text), HarnessError, and the constants Role, Atspi,
-  TIMEOUT, MAIN_TITLE, CALCULATION_PAGE, INFORMATION_PAGE, TAB_ROW.
+  TIMEOUT, MAIN_TITLE (the caption a user reads, for expected texts),
+  CALCULATION_PAGE, INFORMATION_PAGE, TAB_ROW.
 """
 
 import argparse
@@ -101,6 +106,26 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if time.monotonic() > deadline:
             raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(POLL)
+
+
+def _accessibility_bus_launcher():
+    """The accessibility bus launcher, as D-Bus would start it: the Exec line
+    of its service file names it (the folder differs between distributions
+    and releases); else where at-spi2-core puts it."""
+    data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    for data_dir in data_dirs.split(":"):
+        try:
+            service = pathlib.Path(data_dir, "dbus-1", "services", "org.a11y.Bus.service").read_text()
+        except OSError:
+            continue
+        exec_line = re.search(r"^Exec=(\S+)", service, re.MULTILINE)
+        if exec_line and os.access(exec_line.group(1), os.X_OK):
+            return exec_line.group(1)
+    for place in ("/usr/libexec", "/usr/lib/at-spi2-core"):
+        launcher = shutil.which("at-spi-bus-launcher", path=place)
+        if launcher:
+            return launcher
+    raise HarnessError("at-spi-bus-launcher not found (Debian: the package at-spi2-core)")
 
 
 def _read_line(fd, what, timeout=TIMEOUT):
@@ -179,9 +204,13 @@ class Desktop:
                 os.close(write_end)
         self.env["DISPLAY"] = self.display
         if dpi:
-            # Qt takes the logical resolution from the Xft.dpi resource.
-            self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s",
-                      "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
+            self.set_xft_dpi(dpi)
+
+    def set_xft_dpi(self, dpi):
+        """Sets the Xft.dpi resource, as a desktop does; Qt takes the
+        logical resolution from it."""
+        self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s",
+                  "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
 
     def _start_session_bus(self):
         read_end, write_end = os.pipe()
@@ -197,7 +226,7 @@ class Desktop:
                 os.close(write_end)
 
     def _start_accessibility_bus(self):
-        self._launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        self._launcher = self.spawn([_accessibility_bus_launcher(), "--launch-immediately"],
                                      "at-spi.log")
         probe = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"]
@@ -237,15 +266,31 @@ class Desktop:
         self.run(["xdotool", "mousemove", str(width - 1), str(height - 1)])
 
     def window_ids(self, title, pid=None):
-        """X window ids of the shown windows with exactly that title, of
-        process pid if given."""
-        argv = ["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$"]
+        """X window ids of the shown windows with exactly that title (any
+        title if None), of process pid if given."""
+        argv = ["xdotool", "search", "--onlyvisible"]
         if pid is not None:
-            argv[3:3] = ["--pid", str(pid)]
+            argv += ["--pid", str(pid)]
+        if title is not None:
+            argv += ["--name", "^" + re.escape(title) + "$"]
         # xdotool exits 1 when it finds no window; that is an answer too.
         found = subprocess.run(argv, env=self.env, capture_output=True, text=True,
                                timeout=TIMEOUT)
         return [int(line) for line in found.stdout.split()]
+
+    def window_geometry(self, window_id):
+        """Where the X server has the window: (x, y, width, height) on the
+        screen, whatever the window tells AT-SPI."""
+        shown = self.run(["xdotool", "getwindowgeometry", str(window_id)])
+        x, y = re.search(r"Position: (-?\d+),(-?\d+)", shown).groups()
+        width, height = re.search(r"Geometry: (\d+)x(\d+)", shown).groups()
+        return int(x), int(y), int(width), int(height)
+
+    def transient_for(self, window_id):
+        """The window that window_id is transient for (WM_TRANSIENT_FOR), or None."""
+        shown = self.run(["xprop", "-id", str(window_id), "WM_TRANSIENT_FOR"])
+        match = re.search(r"window id # (0x[0-9a-f]+)", shown)
+        return int(match.group(1), 16) if match else None
 
     def ask_to_close(self, window_id):
         """Sends what a window manager sends when the user closes a window."""
@@ -270,8 +315,9 @@ class Desktop:
     def move_mouse(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y)])
 
-    def launch(self, executable):
-        return Program(self, executable)
+    def launch(self, executable, title):
+        """Starts executable, whose main window has that title."""
+        return Program(self, executable, title)
 
     def close(self):
         """Ends everything this desktop started, newest first."""
@@ -355,8 +401,9 @@ def _reap_orphans():
 class Program:
     """One run of the program on a Desktop, read through AT-SPI."""
 
-    def __init__(self, desktop, executable):
+    def __init__(self, desktop, executable, title):
         self.desktop = desktop
+        self.title = title
         # Qt joins the accessibility bus only on the xcb platform, and only
         # when told to (no screen reader announces itself here).
         self.process = desktop.spawn(
@@ -394,12 +441,18 @@ class Program:
         end(self.process)
         return self.process.returncode
 
+    def main_window_id(self):
+        """The X window of the main window: the hint box has its title too,
+        but belongs to it."""
+        ids = [w for w in self.desktop.window_ids(self.title, self.process.pid)
+               if self.desktop.transient_for(w) is None]
+        if len(ids) != 1:
+            raise HarnessError(f"expected one X window titled {self.title!r}, found {ids}")
+        return ids[0]
+
     def close_main_window(self):
         """Closes the main window as its close button would; returns the exit code."""
-        ids = self.desktop.window_ids(MAIN_TITLE, self.process.pid)
-        if len(ids) != 1:
-            raise HarnessError(f"expected one X window titled {MAIN_TITLE!r}, found {ids}")
-        self.desktop.ask_to_close(ids[0])
+        self.desktop.ask_to_close(self.main_window_id())
         try:
             return self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -418,7 +471,7 @@ class Program:
 
     def main_window(self):
         for window in self.windows():
-            if window.name == MAIN_TITLE and window.role in (Role.FRAME, Role.FILLER, Role.WINDOW):
+            if window.name == self.title and window.role in (Role.FRAME, Role.FILLER, Role.WINDOW):
                 return window
         return None
 
@@ -656,7 +709,7 @@ class WindowTestCase(unittest.TestCase):
         """Starts a fresh program and waits until its window is in use."""
         self.quit()
         self.desktop.move_mouse_away()
-        self.program = self.desktop.launch(self.options.program)
+        self.program = self.desktop.launch(self.options.program, self.options.title)
         return self.program
 
     def quit(self):
@@ -722,6 +775,7 @@ def main(add_arguments=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True, type=os.path.abspath,
                         help="the kerbolin executable")
+    parser.add_argument("--title", required=True, help="the window title of this build")
     parser.add_argument("--screenshots", required=True, type=os.path.abspath,
                         help="directory for the screenshots")
     if add_arguments is not None:

@@ -100,6 +100,11 @@ class Hints(WindowTestCase):
                 box = self.program.wait_for(
                     "a hint", lambda: self.desktop.colour_box(HINT_COLOUR))
                 self.assertEqual(box[:2], (node.x + 1, node.y + node.height + 6 + 1))
+                # The box is the main window's own, not one of Qt's hidden
+                # leader window, so a window system keeps it with the window.
+                main_window = self.program.main_window_id()
+                boxes = [w for w in self.desktop.window_ids(None, self.program.process.pid) if w != main_window]
+                self.assertEqual([self.desktop.transient_for(w) for w in boxes], [main_window])
                 if control == "Edit1":
                     self.screenshot("hint.png")
                 # A key press hides it; with the mouse still there it returns.

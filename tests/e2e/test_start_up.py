@@ -1,10 +1,13 @@
 """What the program takes from its command line and its environment: nothing
 but the way to the display. Qt's own options and scaling variables leave the
 window as it is, nothing is written to stderr, and without a display the
-program says so in one German line and ends with status 1.
+program says so in one German line and ends with status 1, even with a
+library loaded that writes from its destructor (--exit-writer).
 
 With --dpi N the X server runs at N dots per inch without the Xft.dpi
-resource: the window then grows with the X screen's resolution."""
+resource: the window then grows with the X screen's resolution. With
+--xft-dpi N the X server stays at 96 and the desktop sets Xft.dpi to N,
+which the window follows instead."""
 
 import os
 import shlex
@@ -13,9 +16,13 @@ import subprocess
 from harness import Desktop, Role, WindowTestCase, main
 
 DESIGN_TEXT_HEIGHT = 16
-DESIGN_WINDOW = (197, 103, 508, 459)
+# The window on the X server, (x, y, width, height), by the resolution it
+# takes: it stays where it opens at 96 and grows by its font's text height.
+WINDOW_AT = {96: (197, 103, 508, 459), 144: (197, 103, 794, 717), 192: (197, 103, 984, 889)}
 RESULT_LEVEL_1 = "Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen"
 NO_DISPLAY = "Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland.\n"
+# What the library of --exit-writer writes from its destructor.
+EXIT_WRITER_LINE = "a library's destructor ran\n"
 
 # Each started on the same X server as a plain start, which it must not
 # differ from in any position, size or caption, with one digit typed.
@@ -43,34 +50,37 @@ NO_DISPLAYS = [
 ]
 
 
-def dpi_argument(parser):
+def arguments(parser):
     parser.add_argument("--dpi", type=int, help="the X server's resolution, without Xft.dpi")
+    parser.add_argument("--xft-dpi", type=int, help="the Xft.dpi resource on an X server at 96 dpi")
+    parser.add_argument("--exit-writer", required=True,
+                        help=f"a shared library whose destructor writes {EXIT_WRITER_LINE!r} to stderr")
 
 
-def mul_div(a, b, c):
-    """a * b / c rounded to the nearest integer, halves away from zero."""
-    return (a * b + c // 2) // c
-
-
-def looks(screen):
-    """Everything shown in the window: its caption and place, and each
-    control's role, name and rectangle within it."""
-    root = screen.root
+def looks(program):
+    """Everything shown in the window: its caption and place as AT-SPI and
+    the X server have them, and each control's role, name and rectangle
+    within it."""
+    root = program.screen().root
     controls = sorted((n.role, n.name, n.x - root.x, n.y - root.y, n.width, n.height)
                       for n in root.walk() if n is not root and n.showing)
-    return root.name, (root.x, root.y, root.width, root.height), controls
+    return (root.name, (root.x, root.y, root.width, root.height),
+            program.desktop.window_geometry(program.main_window_id()), controls)
 
 
 class StartUp(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        if cls.options.dpi is None:
+        if cls.options.dpi is None and cls.options.xft_dpi is None:
             super().setUpClass()
             return
         WindowTestCase.desktop = Desktop(dpi=cls.options.dpi, screen_size="1400x1100x24")
-        # The X server keeps its resolution; no desktop has set Xft.dpi.
-        WindowTestCase.desktop.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
+        if cls.options.xft_dpi is None:
+            # The X server keeps its resolution; no desktop has set Xft.dpi.
+            WindowTestCase.desktop.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
+        else:
+            WindowTestCase.desktop.set_xft_dpi(cls.options.xft_dpi)
 
     def start_with(self, name, arguments, environment):
         """Starts the program with arguments and environment, through a
@@ -83,12 +93,12 @@ class StartUp(WindowTestCase):
         os.chmod(script, 0o755)
         self.quit()
         self.desktop.move_mouse_away()
-        self.program = self.desktop.launch(script)
+        self.program = self.desktop.launch(script, self.options.title)
         self.wait_for_focus("Edit1")
         # A key typed goes through the keyboard's setup too.
         self.desktop.type("5")
         self.wait_until("the typed digit", "5", lambda s: s.field("Edit1"))
-        return looks(self.screen())
+        return looks(self.program)
 
     def assert_quiet(self):
         self.assertEqual(self.program.log(), "", "the program wrote to stdout or stderr")
@@ -99,13 +109,11 @@ class StartUp(WindowTestCase):
         screen = self.screen()
         labels = {n.description: n for n in screen.root.walk() if n.role == Role.LABEL}
         text_height = labels[RESULT_LEVEL_1].height
-        dpi = self.options.dpi or 96
+        dpi = self.options.xft_dpi or self.options.dpi or 96
         self.assertAlmostEqual(text_height / DESIGN_TEXT_HEIGHT, dpi / 96, delta=0.1 * dpi / 96)
-        x, y, width, height = DESIGN_WINDOW
         root = screen.root
-        self.assertEqual((root.x, root.y, root.width, root.height),
-                         (x, y, mul_div(width, text_height, DESIGN_TEXT_HEIGHT),
-                          mul_div(height, text_height, DESIGN_TEXT_HEIGHT)))
+        self.assertEqual((root.x, root.y, root.width, root.height), WINDOW_AT[dpi])
+        self.assertEqual(self.desktop.window_geometry(self.program.main_window_id()), WINDOW_AT[dpi])
         self.assert_quiet()
         self.screenshot(f"start-up-{dpi}-dpi.png")
 
@@ -120,12 +128,26 @@ class StartUp(WindowTestCase):
     def test_without_a_display_one_german_line_and_status_1(self):
         plain = {k: v for k, v in os.environ.items()
                  if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
+        # A library loaded with the program that writes from its destructor,
+        # as one tidying up at exit might: the program ends without running
+        # any, so the one line stays alone. At a normal exit it does write.
+        plain["LD_PRELOAD"] = self.options.exit_writer
+
+        def run(program, environment):
+            return subprocess.run([program], env=dict(plain, **environment), stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=30)
+        self.assertEqual(run("true", {}).stderr, EXIT_WRITER_LINE)
         for name, environment in NO_DISPLAYS:
             with self.subTest(name):
-                done = subprocess.run([self.options.program], env=dict(plain, **environment),
-                                      stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+                done = run(self.options.program, environment)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", NO_DISPLAY))
+        # A developer's switch lets Qt's own messages through, before the line.
+        with self.subTest("Qt's messages let through"):
+            done = run(self.options.program, {"DISPLAY": ":4097", "KERBOLIN_DEBUG_MESSAGES": "1"})
+            self.assertEqual(done.returncode, 1)
+            self.assertIn("could not connect to display :4097", done.stderr)
+            self.assertTrue(done.stderr.endswith("\n" + NO_DISPLAY), done.stderr)
 
 
 if __name__ == "__main__":
-    main(dpi_argument)
+    main(arguments)

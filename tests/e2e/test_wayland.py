@@ -3,7 +3,8 @@ drawing in software so that it can take screenshots), with and without
 XWayland. Where XWayland is there the program runs through it, as an X11
 window of its designed size, unless the user chose the platform; where only
 Wayland is there it opens as a Wayland window. Nothing reaches stderr.
-Screenshots of each case are saved for a look."""
+There a hint shows below its control, as on X11. Screenshots of each case
+are saved for a look."""
 
 import glob
 import os
@@ -13,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import MAIN_TITLE, TIMEOUT, WindowTestCase, end, main, wait_for
+from harness import TIMEOUT, Desktop, WindowTestCase, end, main, wait_for
 
 SOCKET = "kerbolin-wayland"
 DESIGN_SIZE = (508, 459)
@@ -21,31 +22,46 @@ DESIGN_SIZE = (508, 459)
 # client-side frame on Wayland also takes.
 WINDOW_COLOUR = "rgb(212,208,200)"
 # Qt's client-side frame: a title bar and a thin border around the window.
-WAYLAND_FRAME = (6, 33)
+WAYLAND_BORDER, WAYLAND_TITLE_BAR = 3, 30
+WAYLAND_FRAME = (2 * WAYLAND_BORDER, WAYLAND_TITLE_BAR + WAYLAND_BORDER)
+HINT_COLOUR = "rgb(255,255,128)"
+# In the window at 96 dpi: the input field's centre, and the inside of its
+# hint's box, left-aligned with it and 6 pixels below, where X11 shows it.
+EDIT1_CENTRE = (89, 94)
+EDIT1_HINT = (54, 114)
 
 
 class Compositor:
-    """weston on its headless backend, in a runtime directory of its own."""
+    """weston on its headless backend, in a runtime directory of its own; or
+    in a window at the top left of the X server x11_display, so that xdotool
+    can move its pointer."""
 
-    def __init__(self, tmp, xwayland):
+    def __init__(self, tmp, xwayland, x11_display=None):
         self.tmp = tmp
         runtime = os.path.join(tmp, "runtime")
         os.mkdir(runtime, 0o700)
         # What a Wayland session sets; Qt on its own would then pick Wayland.
         self.env = {"PATH": os.environ["PATH"], "HOME": tmp, "XDG_RUNTIME_DIR": runtime,
                     "XDG_SESSION_TYPE": "wayland"}
-        argv = ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024",
+        backend = "x11-backend.so" if x11_display else "headless-backend.so"
+        argv = ["weston", f"--backend={backend}", "--use-pixman", "--width=1024",
                 "--height=768", f"--socket={SOCKET}", "--idle-time=0",
                 "--debug"]  # lets weston-screenshooter take pictures
         if xwayland:
             argv.append("--xwayland")
             # Where X servers put their sockets; made at boot on a real
-            # system, missing in a fresh root, and without it weston 14 crashes.
-            os.makedirs("/tmp/.X11-unix", exist_ok=True)
-            os.chmod("/tmp/.X11-unix", 0o1777)
+            # system, missing in a fresh root, and without it weston 14
+            # crashes. Made here only where missing, as an X server makes
+            # it; one that is there belongs to the system and stays as it is.
+            try:
+                os.mkdir("/tmp/.X11-unix")
+                os.chmod("/tmp/.X11-unix", 0o1777)
+            except FileExistsError:
+                pass
         self.log_path = os.path.join(tmp, "weston.log")
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+            weston_env = dict(self.env, DISPLAY=x11_display) if x11_display else self.env
+            self.process = subprocess.Popen(argv, env=weston_env, stdin=subprocess.DEVNULL, stdout=log,
                                             stderr=log, start_new_session=True)
         try:
             wait_for("weston's socket", lambda: self.running() and os.path.exists(os.path.join(runtime, SOCKET)))
@@ -91,10 +107,11 @@ def colour_box(shot, colour):
 
 
 def x11_windows(env):
-    """Sizes of the shown X11 windows titled like the program's."""
+    """Sizes of the shown X11 windows titled like this build's window."""
     if "DISPLAY" not in env:
         return []
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(MAIN_TITLE)}$"],
+    title = f"^{re.escape(WindowTestCase.options.title)}$"
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                            env=env, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
     sizes = []
     for window in found:
@@ -150,6 +167,36 @@ class WaylandDesktops(unittest.TestCase):
                         end(program)
                     compositor.close()
                     shutil.rmtree(tmp, ignore_errors=True)
+
+    def test_a_hint_shows_below_its_control(self):
+        # Only a box that is the window's own is placed relative to it.
+        # Larger than weston's output, so that the pointer can come in from outside.
+        desktop = Desktop(screen_size="1280x1024x24")
+        tmp = tempfile.mkdtemp(prefix="kerbolin-wayland-")
+        program = None
+        try:
+            compositor = Compositor(tmp, False, x11_display=desktop.display)
+            try:
+                program = subprocess.Popen([WindowTestCase.options.program], env=compositor.env,
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL, start_new_session=True)
+                # weston places the window where it likes.
+                x, y, _, _ = wait_for("the window on the screen", lambda: colour_box(
+                    compositor.screenshot("wayland-window.png"), WINDOW_COLOUR))
+                x, y = x + WAYLAND_BORDER, y + WAYLAND_TITLE_BAR
+                # In from outside, and a click on the title bar makes it the active window.
+                desktop.move_mouse_away()
+                desktop.click(x + EDIT1_CENTRE[0], y - WAYLAND_TITLE_BAR // 2)
+                desktop.move_mouse(x + EDIT1_CENTRE[0], y + EDIT1_CENTRE[1])
+                hint = wait_for("a hint", lambda: colour_box(compositor.screenshot("wayland-hint.png"), HINT_COLOUR))
+                self.assertEqual(hint[:2], (x + EDIT1_HINT[0], y + EDIT1_HINT[1]))
+            finally:
+                if program is not None:
+                    end(program)
+                compositor.close()
+        finally:
+            desktop.close()
+            shutil.rmtree(tmp, ignore_errors=True)
 
 
 

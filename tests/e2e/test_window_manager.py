@@ -61,11 +61,11 @@ class WindowManager(WindowTestCase):
     def main_window_id(self):
         """The X window of the calculator, once the window manager manages it."""
         def managed():
-            ids = self.desktop.window_ids(MAIN_TITLE, self.program.process.pid)
+            ids = self.desktop.window_ids(self.options.title, self.program.process.pid)
             if len(ids) == 1 and self.properties(ids[0], "WM_STATE")["WM_STATE"]:
                 return ids[0]
             return None
-        return self.program.wait_for(f"one managed window titled {MAIN_TITLE!r}", managed)
+        return self.program.wait_for(f"one managed window titled {self.options.title!r}", managed)
 
     def window_state(self, window_id):
         state = self.properties(window_id, "WM_STATE", "_NET_WM_STATE")

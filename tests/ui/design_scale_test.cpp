@@ -1,7 +1,7 @@
 // The layout's design scale: integer scaling that keeps touching edges
 // touching, and the window built on displays of 96, 120, 144 and 192 pixels
-// per inch (the other runs of this test set QT_FONT_DPI with Qt's own
-// scaling off).
+// per inch (the other runs of this test give the offscreen screen that
+// resolution and say so in KERBOLIN_EXPECTED_DPI).
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,15 +9,53 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "application.h"
 #include "design_scale.h"
+#include "display_resolution.h"
 #include "extended.h"
 #include "form1.h"
 #include "hint_manager.h"
 #include "message_dialog.h"
 
 using namespace kerbolin;
+
+namespace {
+
+// The resolution this run's display was given.
+int expectedPixelsPerInch() {
+    const int dpi = qEnvironmentVariableIntValue("KERBOLIN_EXPECTED_DPI");
+    return dpi ? dpi : 96;
+}
+
+struct WindowAtResolution {
+    const char* name;
+    int pixelsPerInch;
+    int textHeight;
+    QSize clientSize;
+    QRect label13;
+    int buttonFontPixels;
+    int label15FontPixels;
+    QSize tabSize;
+    QRect page;
+    int boxFontPixels;  // the hint box and the explanation text, 8 points on every display
+};
+
+constexpr WindowAtResolution windowsAtResolutions[] = {
+    {"96 dpi", 96, 16, {508, 459}, {263, 56, 73, 17}, 11, 16, {162, 26}, {5, 26, 479, 410}, 11},
+    // Window font 17 px, text height 19: everything grows by 19/16 but the
+    // tab font and the window's position.
+    {"120 dpi", 120, 19, {603, 545}, {312, 67, 87, 20}, 13, 19, {192, 26}, {5, 26, 570, 492}, 14},
+    // Window font 22 px, text height 25.
+    {"144 dpi", 144, 25, {794, 717}, {411, 88, 114, 26}, 17, 25, {253, 26}, {5, 26, 754, 658}, 17},
+    // Window font 28 px, text height 31.
+    {"192 dpi", 192, 31, {984, 889}, {510, 109, 141, 32}, 21, 31, {314, 26}, {5, 26, 937, 823}, 22},
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(WindowAtResolution)
 
 class DesignScaleTest : public QObject {
     Q_OBJECT
@@ -26,6 +64,12 @@ private slots:
     void initTestCase() {
         initFloatingPoint();
         setUpApplication(*qApp);
+        // A run whose display did not get its resolution, or one no row
+        // is written for, would test nothing.
+        QCOMPARE(displayPixelsPerInch(QGuiApplication::primaryScreen()), expectedPixelsPerInch());
+        QVERIFY2(std::ranges::any_of(windowsAtResolutions,
+                                     [](const auto& row) { return row.pixelsPerInch == expectedPixelsPerInch(); }),
+                 "no row for this resolution");
     }
 
     void mulDivRounds_data() {
@@ -102,55 +146,46 @@ private slots:
         QCOMPARE(displayFont(DesignFont::MsSansSerif, pixelsPerInch, designPixelsPerInch).pixelSize(), pixelSize);
     }
 
+    // A layout font added without a substitute comes out in the window's
+    // font, and a developer who lets Qt's messages through is told, once.
+    void aFontWithoutSubstituteIsToldOnce() {
+        static QStringList told;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { told << message; });
+        const auto unknown = static_cast<DesignFont>(99);
+        const QFont shown = displayFont(unknown, 96, 96);
+        displayFont(unknown, 96, 96);
+        qInstallMessageHandler(previous);
+        QCOMPARE(told, QStringList{"No substitute for the layout font 99"});
+        QCOMPARE(shown.family(), "Liberation Sans");
+    }
+
     void windowFollowsTheDisplay_data() {
-        QTest::addColumn<int>("pixelsPerInch");
-        QTest::addColumn<int>("textHeight");
-        QTest::addColumn<QSize>("clientSize");
-        QTest::addColumn<QRect>("label13");
-        QTest::addColumn<int>("buttonFontPixels");
-        QTest::addColumn<int>("label15FontPixels");
-        QTest::addColumn<QSize>("tabSize");
-        QTest::addColumn<QRect>("page");
-        // The hint box and the explanation text, 8 points on every display.
-        QTest::addColumn<int>("boxFontPixels");
-        QTest::newRow("96 dpi") << 96 << 16 << QSize(508, 459) << QRect(263, 56, 73, 17) << 11 << 16 << QSize(162, 26)
-                                << QRect(5, 26, 479, 410) << 11;
-        // Window font 17 px, text height 19: everything grows by 19/16 but
-        // the tab font and the window's position.
-        QTest::newRow("120 dpi") << 120 << 19 << QSize(603, 545) << QRect(312, 67, 87, 20) << 13 << 19 << QSize(192, 26)
-                                 << QRect(5, 26, 570, 492) << 14;
-        // Window font 22 px, text height 25.
-        QTest::newRow("144 dpi") << 144 << 25 << QSize(794, 717) << QRect(411, 88, 114, 26) << 17 << 25
-                                 << QSize(253, 26) << QRect(5, 26, 754, 658) << 17;
-        // Window font 28 px, text height 31.
-        QTest::newRow("192 dpi") << 192 << 31 << QSize(984, 889) << QRect(510, 109, 141, 32) << 21 << 31
-                                 << QSize(314, 26) << QRect(5, 26, 937, 823) << 22;
+        QTest::addColumn<WindowAtResolution>("expected");
+        for (const WindowAtResolution& row : windowsAtResolutions)
+            if (row.pixelsPerInch == expectedPixelsPerInch()) QTest::newRow(row.name) << row;
     }
     void windowFollowsTheDisplay() {
-        QFETCH(int, pixelsPerInch);
-        QFETCH(int, textHeight);
-        QFETCH(QSize, clientSize);
-        QFETCH(QRect, label13);
-        QFETCH(int, buttonFontPixels);
-        QFETCH(int, label15FontPixels);
-        QFETCH(QSize, tabSize);
-        QFETCH(QRect, page);
-        QFETCH(int, boxFontPixels);
-        if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) != pixelsPerInch)
-            QSKIP("this run's display has another resolution");
+        QFETCH(WindowAtResolution, expected);
         TForm1 form;
-        QCOMPARE(QFontMetrics(form.font()).height(), textHeight);
-        QCOMPARE(form.size(), clientSize);
+        QCOMPARE(QFontMetrics(form.font()).height(), expected.textHeight);
+        QCOMPARE(form.size(), expected.clientSize);
         QCOMPARE(form.pos(), QPoint(197, 103));
-        QCOMPARE(form.Label13->geometry(), label13);
-        QCOMPARE(form.BitBtn1->font().pixelSize(), buttonFontPixels);
-        QCOMPARE(form.Label15->font().pixelSize(), label15FontPixels);
-        QCOMPARE(form.TabbedNotebook1->tabBar()->tabRect(0).size(), tabSize);
-        QCOMPARE(form.TabbedNotebook1->page(0)->geometry(), page);
-        QCOMPARE(form.hints()->hintWindow()->font().pixelSize(), boxFontPixels);
-        QCOMPARE(messageDialogFont(pixelsPerInch).pixelSize(), boxFontPixels);
+        QCOMPARE(form.Label13->geometry(), expected.label13);
+        QCOMPARE(form.BitBtn1->font().pixelSize(), expected.buttonFontPixels);
+        QCOMPARE(form.Label15->font().pixelSize(), expected.label15FontPixels);
+        QCOMPARE(form.TabbedNotebook1->tabBar()->tabRect(0).size(), expected.tabSize);
+        QCOMPARE(form.TabbedNotebook1->page(0)->geometry(), expected.page);
+        QCOMPARE(form.hints()->hintWindow()->font().pixelSize(), expected.boxFontPixels);
+        QCOMPARE(messageDialogFont(expected.pixelsPerInch).pixelSize(), expected.boxFontPixels);
     }
 };
 
-QTEST_MAIN(DesignScaleTest)
+int main(int argc, char** argv) {
+    // As the program starts: Qt's own scaling variables have no say.
+    prepareEnvironment();
+    QApplication application(argc, argv);
+    DesignScaleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "design_scale_test.moc"

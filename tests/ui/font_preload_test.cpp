@@ -86,17 +86,19 @@ class FontPreloadTest : public QObject {
 
     QTemporaryDir dir;
 
-    // A configuration file that takes in the system's and adds rules.
-    void useConfiguration(const QString& extraRules) {
+    // A configuration file that takes in the system's and adds rules, after
+    // it or before it: the system's first rules rename "Sans Serif", so a
+    // rule for that name fires only before them.
+    void useConfiguration(const QString& extraRules, bool first) {
         if (extraRules.isEmpty()) {
             qunsetenv("FONTCONFIG_FILE");
             return;
         }
+        const QString system = QStringLiteral("<include>/etc/fonts/fonts.conf</include>");
         QFile file(dir.filePath(QStringLiteral("fonts.conf")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
-                    "<include>/etc/fonts/fonts.conf</include>" +
-                    extraRules + "</fontconfig>")
+        file.write(("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>" +
+                    (first ? extraRules + system : system + extraRules) + "</fontconfig>")
                        .toUtf8());
         file.close();
         qputenv("FONTCONFIG_FILE", file.fileName().toLocal8Bit());
@@ -106,22 +108,29 @@ private slots:
     void cleanup() { qunsetenv("FONTCONFIG_FILE"); }
 
     void onlyTheShownFamilies_data() {
-        QTest::addColumn<QString>("extraRules");   // besides the system's
-        QTest::addColumn<bool>("otherPreferred");  // another family preferred for sans-serif
+        QTest::addColumn<QString>("extraRules");    // besides the system's
+        QTest::addColumn<bool>("first");            // read before the system's
+        QTest::addColumn<QString>("preferredFor");  // the name another family is preferred for
+        QTest::addColumn<QString>("preferred");     // and that family
 
         Config full(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
         const QString other = otherInstalledFamily(full.get());
-        QTest::newRow("the system's rules") << QString() << false;
+        QTest::newRow("the system's rules") << QString() << false << QString() << QString();
         if (other.isEmpty()) QSKIP("no other font family installed");
-        QTest::newRow("another family preferred for sans-serif")
-            << "<alias binding=\"strong\"><family>sans-serif</family><prefer><family>" + other.toHtmlEscaped() +
-                   "</family></prefer></alias>"
-            << true;
+        for (const char* name : {"sans-serif", "Sans Serif"}) {
+            const QString rule = "<alias binding=\"strong\"><family>" + QLatin1String(name) +
+                                 "</family><prefer><family>" + other.toHtmlEscaped() + "</family></prefer></alias>";
+            QTest::addRow("another family preferred for %s", name)
+                << rule << (name == std::string_view("Sans Serif")) << QString::fromLatin1(name) << other;
+        }
     }
     void onlyTheShownFamilies() {
         QFETCH(QString, extraRules);
-        QFETCH(bool, otherPreferred);
-        useConfiguration(extraRules);
+        QFETCH(bool, first);
+        QFETCH(QString, preferredFor);
+        QFETCH(QString, preferred);
+        const bool otherPreferred = preferredFor == u"sans-serif";
+        useConfiguration(extraRules, first);
         Config full(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
         const std::vector<std::string_view> families = substituteFamilies();
         Config restricted(configurationFor(families), &FcConfigDestroy);
@@ -138,6 +147,10 @@ private slots:
         const QString sansSerif = matchedFile(full.get(), "sans-serif");
         QCOMPARE(matchedFile(restricted.get(), "sans-serif"), sansSerif);
         QCOMPARE(matchedFile(restricted.get(), "Sans Serif"), matchedFile(full.get(), "Sans Serif"));
+        // The rule fired: the other family is what the full configuration shows.
+        if (!preferredFor.isEmpty())
+            QVERIFY(faceFiles(full.get(), preferred)
+                        .contains(matchedFile(full.get(), qPrintable(preferredFor)) + QStringLiteral("#0")));
         // The preferred family is in, and far from every face.
         QCOMPARE(expected.contains(sansSerif + u'#' + u'0'), !otherPreferred);
         QVERIFY(faceFiles(restricted.get()).size() * 2 < faceFiles(full.get()).size());

@@ -108,6 +108,9 @@ private:
     QLabel* label_;
 };
 
+// The caption of the window and its boxes, as a user reads it.
+constexpr char shownTitle[] = "Kerbolin 1.1";
+
 const QStringList fullMaxima{"400.00 DM", "800.00 DM", "1300.00 DM", "750.00 DM", "1800.00 DM", "2800.00 DM"};
 
 }  // namespace
@@ -162,7 +165,7 @@ private slots:
         QCOMPARE(built.Edit2->text(), "Edit2");
         QCOMPARE(built.Label5->text(), "Label5");
         QCOMPARE(built.Label14->text(), "Label14");
-        QCOMPARE(built.windowTitle(), "Kerbolin 1.1");
+        QCOMPARE(built.windowTitle(), shownTitle);
         QCOMPARE(built.size(), QSize(508, 459));
         QCOMPARE(built.pos(), QPoint(197, 103));
         QCOMPARE(built.Label13->geometry(), QRect(263, 56, 73, 17));
@@ -185,7 +188,7 @@ private slots:
         QCOMPARE(form->Edit2->text(), QString());
         QCOMPARE(allResults(), fullMaxima);
         QCOMPARE(focusName(), "Edit1");
-        QCOMPARE(form->windowTitle(), "Kerbolin 1.1");
+        QCOMPARE(form->windowTitle(), shownTitle);
     }
 
     void typing_data() {
@@ -325,7 +328,7 @@ private slots:
         type("9");
         QCOMPARE(boxes.seen.size(), 1);
         const SeenBox box = boxes.seen.front();
-        QCOMPARE(box.caption, "Kerbolin 1.1");
+        QCOMPARE(box.caption, shownTitle);
         QCOMPARE(box.text, "Überlauf bei Gleitkomma-Operation.");
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
@@ -718,7 +721,7 @@ private slots:
         QCOMPARE(focusName(), "BitBtn1");
         press(Qt::Key_Return);
         QCOMPARE(boxes.seen.size(), 2);
-        QCOMPARE(boxes.seen.back().caption, "Kerbolin 1.1");
+        QCOMPARE(boxes.seen.back().caption, shownTitle);
         QCOMPARE(boxes.seen.back().icon, QMessageBox::Critical);
         QCOMPARE(focusName(), "BitBtn1");
     }

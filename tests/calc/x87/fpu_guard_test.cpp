@@ -19,14 +19,14 @@ constexpr fpu_control_t foreignFields =
 
 // Runs body with the caller's settings, then restores the program's.
 template <typename Body>
-void withForeignSettings(Body body) {
+void withForeignSettings(Body body, fpu_control_t fields = foreignFields) {
     const fpu_control_t program = x87::controlWord();
-    const fpu_control_t foreign = (program & ~x87::controlFields) | foreignFields;
+    const fpu_control_t foreign = (program & ~x87::controlFields) | fields;
     x87::setControlWord(foreign);
     body();
     const fpu_control_t after = x87::controlWord();
     x87::setControlWord(program);
-    EXPECT_EQ(after & x87::controlFields, foreignFields) << "the caller's settings were not restored";
+    EXPECT_EQ(after & x87::controlFields, fields) << "the caller's settings were not restored";
 }
 
 }  // namespace
@@ -42,6 +42,23 @@ TEST(FpuGuard, ScanningAndFormattingIgnoreTheCallersSettings) {
         volatile Extended x = 1.5L;  // an instruction after the guard: no pending exception fires
         EXPECT_EQ(x * 2, 3);
     });
+}
+
+// A caller who changes the rounding alone, keeping 64 bits and every
+// exception masked: each other rounding is a field the program's setting
+// has clear, so the guard must compare the fields, not only look for its bits.
+TEST(FpuGuard, ACallerWhoChangesOnlyTheRoundingGetsTheSameResults) {
+    constexpr fpu_control_t masked =
+        _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
+    for (fpu_control_t rounding : {_FPU_RC_DOWN, _FPU_RC_UP, _FPU_RC_ZERO}) {
+        SCOPED_TRACE(rounding);
+        withForeignSettings(
+            [] {
+                EXPECT_EQ(scanAmount("0.1"), 0.1L);
+                EXPECT_EQ(resultTexts(Direction::AllowanceToInKind, "0.04")[0], "749.92 DM");
+            },
+            _FPU_EXTENDED | rounding | masked);
+    }
 }
 
 // What the program relies on after initFloatingPoint, seen in results: 64

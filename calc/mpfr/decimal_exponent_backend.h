@@ -1,0 +1,9 @@
+#pragma once
+// decimalExponentEstimate on MPFR: the binary exponent is one of the parts
+// at hand. Included by decimal_exponent.h.
+
+namespace kerbolin {
+
+inline int decimalExponentEstimate(Extended magnitude) { return decimalExponentOf(binaryExponent(magnitude)); }
+
+}  // namespace kerbolin

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# piuparts_test.sh SOURCE SUITE PACKAGE_DIR SCRATCH [upgrade]
+#
+# Debian's piuparts on the built package in a fresh minimal root of SUITE
+# (made and cached by SOURCE/script/debian-root): installed with apt and
+# without recommended packages, removed and purged, with nothing left behind,
+# nothing modified (debsums) and no broken links.
+#
+# With "upgrade", also an upgrade onto this package from the one built before
+# the newest change to packaging/: the parent of that commit, with version
+# 1.0 so that it is older, built once and cached. It is the package a user
+# has before that change, so a file the change moved, a dependency it
+# changed or a maintainer script it added is upgraded over as a user would.
+# The upgrade says the same on every release and runs on the first only.
+set -uo pipefail
+
+source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
+# as_root (sudo for a normal user) and in_second_release_run.
+source "$source/script/lib.sh"
+cache=/var/cache/kerbolin
+apt_cache=$cache/apt/$suite
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch/scripts"
+debs=("$package_dir"/*.deb)
+[ -f "${debs[0]}" ] || fail "no package in $package_dir"
+
+# piuparts empties the root's download folder before each look at the files,
+# so the packages apt fetched are kept aside after each installation and put
+# back before the next; the shared cache is copied in and out around the run
+# rather than mounted, since piuparts stops every process that has a file
+# open in what it mounts.
+downloads=$scratch/downloads
+mkdir -p "$downloads"
+as_root mkdir -p "$apt_cache/partial"
+find "$apt_cache" -maxdepth 1 -name '*.deb' -exec cp -t "$downloads" {} +
+cat >"$scratch/scripts/pre_install_kept_downloads" <<EOF
+#!/bin/sh
+find $downloads -maxdepth 1 -name '*.deb' -exec cp -t /var/cache/apt/archives {} +
+EOF
+cat >"$scratch/scripts/post_install_kept_downloads" <<EOF
+#!/bin/sh
+cp -n /var/cache/apt/archives/*.deb $downloads/ 2>/dev/null || true
+EOF
+keep_downloads() {
+    local deb name
+    for deb in "$downloads"/*.deb; do
+        name=${deb##*/}
+        [ -e "$apt_cache/$name" ] || as_root sh -c 'cp "$1" "$2/.$3" && mv "$2/.$3" "$2/$3"' sh "$deb" "$apt_cache" "$name"
+    done
+}
+chmod +x "$scratch/scripts"/*
+
+options=()
+if [ "$upgrade" = upgrade ] && in_second_release_run; then
+    echo "Upgrade test: left out in the run on the second release, it says the same on every release"
+    upgrade=
+fi
+if [ "$upgrade" = upgrade ]; then
+    changed=$(git -C "$source" log -1 --format=%h -- packaging)
+    if older=$(git -C "$source" rev-parse --short --verify --quiet "$changed^"); then
+        older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
+        if [ ! -f "$older_deb" ]; then
+            echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
+            "$(dirname "${BASH_SOURCE[0]}")/package_commit.sh" "$source" "$older" "$scratch/older" \
+                -D CPACK_DEBIAN_PACKAGE_VERSION=1.0 >"$scratch/older.log" 2>&1 \
+                || { cat "$scratch/older.log"; fail "the older package did not build"; }
+            as_root mkdir -p "$(dirname "$older_deb")"
+            as_root cp "$scratch"/older/build/*.deb "$older_deb"
+        fi
+        built_from="built from $older"
+    else
+        # A clone without that history (a shallow checkout): this package
+        # itself as 1.0, which still upgrades over its own files.
+        dpkg-deb --raw-extract "${debs[0]}" "$scratch/repacked" \
+            && sed -i 's/^Version: .*/Version: 1.0/' "$scratch/repacked/DEBIAN/control" \
+            && dpkg-deb --root-owner-group --build "$scratch/repacked" "$scratch/kerbolin_1.0.deb" >/dev/null \
+            || fail "could not repack the package as 1.0"
+        older_deb=$scratch/kerbolin_1.0.deb
+        built_from="this package repacked, since this clone lacks the commit before $changed"
+    fi
+    echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
+    # A local archive that holds only the older package: piuparts installs
+    # it from there by name, then upgrades it with the package file.
+    mkdir -p "$scratch/older-archive"
+    cp "$older_deb" "$scratch/older-archive/"
+    (cd "$scratch/older-archive" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
+    options+=(--bindmount "$scratch/older-archive"
+              --extra-repo "deb [trusted=yes] file://$scratch/older-archive ./")
+else
+    options+=(--no-upgrade-test)
+fi
+
+root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
+echo "Root: $root"
+# The mirror the root was made from.
+mirror=$(awk '$1 == "deb" { print $2; exit }' "$root/etc/apt/sources.list")
+if ! as_root piuparts --distribution "$suite" --existing-chroot "$root" --mirror "$mirror" \
+        --scriptsdir "$scratch/scripts" --bindmount "$downloads" \
+        --ignore-regex "$(printf '%s' "$downloads" | sed 's/[][\.*^$+?(){}|]/\\&/g')/.*" \
+        --tmpdir /var/tmp "${options[@]}" --log-file "$scratch/piuparts.log" "${debs[@]}" \
+        >"$scratch/piuparts.out" 2>&1; then
+    keep_downloads
+    grep -E -A20 'ERROR|FAIL' "$scratch/piuparts.out" | head -n 80
+    fail "piuparts on $suite (log: $scratch/piuparts.log)"
+fi
+keep_downloads
+grep -E 'INFO: (PASS|SKIP)' "$scratch/piuparts.out"
+echo "piuparts passed on $suite"
