@@ -97,10 +97,11 @@ test_core_on_mpfr() {
 
 # Cross-builds the whole program and its tests for arm64 into
 # $KERBOLIN_ARM64_BUILD and runs them under qemu-aarch64: the unit, headless
-# window and hardening tests on every run; the end-to-end tests against the
-# arm64 program, and its package (built, checked and installed into an
-# arm64 Debian root), on the first release only: they are slow under
-# emulation and prove nothing new on the second. The cross build is for
+# window and hardening tests on every run; the end-to-end groups whose
+# outcome could differ with the processor against the arm64 program, and
+# its package (built, checked and installed into an arm64 Debian root), on
+# the first release only: they are slow under emulation and prove nothing
+# new on the second. The cross build is for
 # the hosts that script/packages has cross tools for; an arm64 machine
 # builds and tests natively.
 test_on_arm64() {
@@ -118,7 +119,7 @@ test_on_arm64() {
     if in_second_release_run; then
         echo "arm64: end-to-end and package tests left out on the second release; the first runs them"
     else
-        labels+='|e2e|package'
+        labels+='|processor|package'
     fi
     ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L "$labels" --output-on-failure --parallel "$(nproc)" --timeout 600
 }
