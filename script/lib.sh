@@ -115,13 +115,18 @@ test_on_arm64() {
             -DKERBOLIN_BUILD_UI=ON -DKERBOLIN_BUILD_BENCHMARKS=OFF
     fi
     cmake --build "$KERBOLIN_ARM64_BUILD" --parallel "$(nproc)"
-    local labels='unit|ui|hardening'
+    local labels=('unit|ui|hardening') label
     if in_second_release_run; then
         echo "arm64: end-to-end and package tests left out on the second release; the first runs them"
     else
-        labels+='|processor|package'
+        labels+=(processor package)
     fi
-    ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L "$labels" --output-on-failure --parallel "$(nproc)" --timeout 600
+    # One run per selection, each failing if it finds no test: a label that
+    # went missing must not leave a part out silently.
+    for label in "${labels[@]}"; do
+        ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L "$label" --no-tests=error --output-on-failure \
+            --parallel "$(nproc)" --timeout 600
+    done
 }
 
 # The steps of script/test, one function each.
