@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# install_test.sh DEBIAN_ROOT SUITE PACKAGE_DIR SCRATCH TITLE
+# install_test.sh DEBIAN_ROOT SUITE PACKAGE_DIR SCRATCH TITLE [ARCH]
 #
 # Installs the built package the way a user with a bare system does, with
 # apt and without recommended packages, into a fresh minimal Debian root of
-# SUITE (made by DEBIAN_ROOT, script/debian-root), and starts it there: with
+# SUITE (made by DEBIAN_ROOT, script/debian-root; of ARCH if given, e.g.
+# arm64, run under emulation; status 77 where this machine cannot run
+# programs of ARCH), and starts it there: with
 # Qt's offscreen platform, on a real X server, and without any display. In a
 # plain root shell (no LANG, no XDG_RUNTIME_DIR) nothing may appear on stderr
 # but the one German line that says there is no display. TITLE is the
@@ -86,8 +88,8 @@ if [ "${1:-}" = inside ]; then
     inside "$2"
 fi
 
-debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5
-apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite
+debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5 arch=${6:-}
+apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite${arch:+-$arch}
 # as_root: the roots need root, through sudo for a normal user.
 source "$(dirname "$debian_root")/lib.sh"
 
@@ -97,7 +99,13 @@ as_root mkdir -p "$apt_cache/partial"
 cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
-root=$(as_root "$debian_root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
+root=$(as_root "$debian_root" path ${arch:+--arch "$arch"} "$suite" ca-certificates)
+status=$?
+if [ $status -eq 77 ]; then
+    echo "SKIP: this machine cannot run $arch programs (see above), so the package is not installed into a root"
+    exit 77
+fi
+[ $status -eq 0 ] || { echo "FAIL: no $suite${arch:+ $arch} root"; exit 1; }
 echo "Root: $root"
 
 xvfb_pid=

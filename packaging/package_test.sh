@@ -5,7 +5,11 @@
 # the way dpkg would lay it out, and checks what a user who installs it gets:
 # a Depends line, the program with its menu entry, icons and metainfo, the
 # documents Debian asks for, a program that starts, and what lintian says.
+# A package for another processor is run through the emulator named in
+# KERBOLIN_EMULATOR (e.g. qemu-aarch64).
 set -uo pipefail
+
+read -ra emulator <<<"${KERBOLIN_EMULATOR:-}"
 
 cpack=$1 config=$2 scratch=$3 app_id=$4
 shift 4
@@ -142,13 +146,24 @@ done
 if readelf --dynamic "$program" | grep -E 'RPATH|RUNPATH'; then
     fail "installed program carries its own library search path"
 fi
-if ldd "$program" | grep 'not found'; then
+# Its libraries as its own loader finds them in the system's folders (what
+# ldd shows, but also for a program of another processor): each found, the
+# C library and Qt's among them.
+loader=$(readelf --program-headers "$program" | sed -n 's/^ *\[Requesting program interpreter: \(.*\)\]$/\1/p')
+if [ -z "$loader" ] || ! "${emulator[@]}" "$loader" --list "$program" >"$scratch/libraries" 2>&1; then
+    cat "$scratch/libraries" 2>/dev/null
+    fail "the libraries of the installed program cannot be listed (loader '${loader:-none}')"
+fi
+if grep 'not found' "$scratch/libraries"; then
     fail "installed program misses libraries"
 fi
+for library in libc.so.6 libQt6Core.so.6 libQt6Widgets.so.6; do
+    grep -q "^[[:space:]]*$library => /" "$scratch/libraries" || fail "the program's libraries do not include $library"
+done
 
 # Start it headless and stop it after a while: still running by then
 # (timeout's status 124) means it started up and neither crashed nor quit.
-QT_QPA_PLATFORM=offscreen timeout 3 "$program" >"$scratch/run.log" 2>&1
+QT_QPA_PLATFORM=offscreen timeout -k 5 3 "${emulator[@]}" "$program" >"$scratch/run.log" 2>&1
 status=$?
 if [ $status -ne 124 ]; then
     cat "$scratch/run.log"

@@ -53,8 +53,9 @@ NO_DISPLAYS = [
 def arguments(parser):
     parser.add_argument("--dpi", type=int, help="the X server's resolution, without Xft.dpi")
     parser.add_argument("--xft-dpi", type=int, help="the Xft.dpi resource on an X server at 96 dpi")
-    parser.add_argument("--exit-writer", required=True,
-                        help=f"a shared library whose destructor writes {EXIT_WRITER_LINE!r} to stderr")
+    parser.add_argument("--exit-writer",
+                        help=f"a shared library whose destructor writes {EXIT_WRITER_LINE!r} to stderr"
+                             " (natively; an emulated program is started without it)")
 
 
 def looks(program):
@@ -131,12 +132,14 @@ class StartUp(WindowTestCase):
         # A library loaded with the program that writes from its destructor,
         # as one tidying up at exit might: the program ends without running
         # any, so the one line stays alone. At a normal exit it does write.
-        plain["LD_PRELOAD"] = self.options.exit_writer
+        if self.options.exit_writer:
+            plain["LD_PRELOAD"] = self.options.exit_writer
 
         def run(program, environment):
             return subprocess.run([program], env=dict(plain, **environment), stdin=subprocess.DEVNULL,
                                   capture_output=True, text=True, timeout=30)
-        self.assertEqual(run("true", {}).stderr, EXIT_WRITER_LINE)
+        if self.options.exit_writer:
+            self.assertEqual(run("true", {}).stderr, EXIT_WRITER_LINE)
         for name, environment in NO_DISPLAYS:
             with self.subTest(name):
                 done = run(self.options.program, environment)
