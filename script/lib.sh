@@ -134,7 +134,7 @@ build_sanitized() {
 # $KERBOLIN_MPFR_BUILD and runs them: the same cents as the x87 gives.
 test_core_on_mpfr() {
     if grep -qx 'KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=mpfr' "$KERBOLIN_BUILD/CMakeCache.txt"; then
-        echo "Core on MPFR: left out, the default build is on MPFR here (no x87)"
+        skip_part --expected "the default build is on MPFR here (no x87)"
         return 0
     fi
     if [ ! -f "$KERBOLIN_MPFR_BUILD/CMakeCache.txt" ]; then
@@ -156,7 +156,7 @@ test_core_on_mpfr() {
 # builds and tests natively.
 test_on_arm64() {
     if [ -z "$(wanted_packages cross)" ]; then
-        echo "arm64 cross build: not for this machine ($(dpkg --print-architecture)); it builds and tests natively"
+        skip_part --expected "no cross build on $(dpkg --print-architecture), which builds and tests natively"
         return 0
     fi
     if ! grep -qs '^KERBOLIN_BUILD_UI:BOOL=ON' "$KERBOLIN_ARM64_BUILD/CMakeCache.txt"; then
