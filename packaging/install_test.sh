@@ -89,19 +89,21 @@ if [ "${1:-}" = inside ]; then
 fi
 
 debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5 arch=${6:-}
-apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite${arch:+-$arch}
 # as_root: the roots need root, through sudo for a normal user.
 source "$(dirname "$debian_root")/lib.sh"
+apt_cache=$(apt_cache_of "$suite${arch:+-$arch}")
 
-rm -rf "$scratch"
+# An earlier run that was stopped may have left files the root wrote.
+as_root rm -rf "$scratch"
 mkdir -p "$scratch/package"
-as_root mkdir -p "$apt_cache/partial"
 cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
 root=$(as_root "$debian_root" path ${arch:+--arch "$arch"} "$suite" ca-certificates)
 status=$?
 if [ $status -eq 77 ]; then
+    # With CI=true every part must run: a machine that cannot is a failure.
+    [ "${CI:-}" = true ] && { echo "FAIL: this machine cannot run $arch programs (see above), and CI=true"; exit 1; }
     echo "SKIP: this machine cannot run $arch programs (see above), so the package is not installed into a root"
     exit 77
 fi

@@ -18,14 +18,15 @@ source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
 # as_root (sudo for a normal user) and in_second_release_run.
 source "$source/script/lib.sh"
 cache=/var/cache/kerbolin
-apt_cache=$cache/apt/$suite
+apt_cache=$(apt_cache_of "$suite")
 
 fail() {
     echo "FAIL: $*"
     exit 1
 }
 
-rm -rf "$scratch"
+# The kept downloads of an earlier run belong to root.
+as_root rm -rf "$scratch"
 mkdir -p "$scratch/scripts"
 debs=("$package_dir"/*.deb)
 [ -f "${debs[0]}" ] || fail "no package in $package_dir"
@@ -37,15 +38,15 @@ debs=("$package_dir"/*.deb)
 # open in what it mounts.
 downloads=$scratch/downloads
 mkdir -p "$downloads"
-as_root mkdir -p "$apt_cache/partial"
+printf -v quoted_downloads '%q' "$downloads"
 find "$apt_cache" -maxdepth 1 -name '*.deb' -exec cp -t "$downloads" {} +
 cat >"$scratch/scripts/pre_install_kept_downloads" <<EOF
 #!/bin/sh
-find $downloads -maxdepth 1 -name '*.deb' -exec cp -t /var/cache/apt/archives {} +
+find $quoted_downloads -maxdepth 1 -name '*.deb' -exec cp -t /var/cache/apt/archives {} +
 EOF
 cat >"$scratch/scripts/post_install_kept_downloads" <<EOF
 #!/bin/sh
-cp -n /var/cache/apt/archives/*.deb $downloads/ 2>/dev/null || true
+cp -n /var/cache/apt/archives/*.deb $quoted_downloads/ 2>/dev/null || true
 EOF
 keep_downloads() {
     local deb name
@@ -98,12 +99,15 @@ fi
 
 root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
 echo "Root: $root"
+# piuparts copies the root into a folder of its own while it works.
+work=${KERBOLIN_ROOTS:-$cache/roots}/.scratch
+as_root mkdir -p "$work"
 # The mirror the root was made from.
 mirror=$(awk '$1 == "deb" { print $2; exit }' "$root/etc/apt/sources.list")
 if ! as_root piuparts --distribution "$suite" --existing-chroot "$root" --mirror "$mirror" \
         --scriptsdir "$scratch/scripts" --bindmount "$downloads" \
         --ignore-regex "$(printf '%s' "$downloads" | sed 's/[][\.*^$+?(){}|]/\\&/g')/.*" \
-        --tmpdir /var/tmp "${options[@]}" --log-file "$scratch/piuparts.log" "${debs[@]}" \
+        --tmpdir "$work" "${options[@]}" --log-file "$scratch/piuparts.log" "${debs[@]}" \
         >"$scratch/piuparts.out" 2>&1; then
     keep_downloads
     grep -E -A20 'ERROR|FAIL' "$scratch/piuparts.out" | head -n 80

@@ -1,7 +1,8 @@
 # KERBOLIN_SOURCE_DATE_EPOCH: the time stamp of everything in the package,
 # the last commit's; where there is no git (an unpacked source archive) the
 # date of the changelog's newest entry; SOURCE_DATE_EPOCH set when
-# configuring goes first. CMake reads it again when HEAD moves.
+# configuring goes first. CMake reads it again when HEAD moves (see below
+# for a repository without reflogs).
 set(KERBOLIN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 find_package(Git QUIET)
 if(KERBOLIN_SOURCE_DATE_EPOCH STREQUAL "" AND GIT_FOUND)
@@ -19,8 +20,9 @@ if(KERBOLIN_SOURCE_DATE_EPOCH STREQUAL "" AND GIT_FOUND)
   if(toplevel STREQUAL source_dir)
     execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                     OUTPUT_VARIABLE KERBOLIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-    # The reflog grows with every commit, checkout and reset; HEAD itself
-    # where there is none.
+    # The reflog grows with every commit, checkout and reset. Where there is
+    # none (reflogs turned off), HEAD itself: that notices a checkout, not a
+    # new commit on the same branch, which then needs a new configure.
     list(GET git_paths 1 head_log)
     list(GET git_paths 2 head)
     get_filename_component(head_log ${head_log} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})

@@ -25,6 +25,16 @@ as_root() {
     fi
 }
 
+# apt_cache_of SUITE[-ARCH]: the folder that keeps the packages downloaded
+# into the roots of that release (and architecture), made if need be; the
+# runs that use it bind it as the root's download folder, one at a time
+# (flock on its .lock, as apt itself locks it).
+apt_cache_of() {
+    local dir=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$1
+    as_root mkdir -p "$dir/partial" >&2
+    echo "$dir"
+}
+
 # need_root_access WHAT: makes sure as_root will work, before anything is
 # built; otherwise one line saying what is needed, and the script ends. A
 # sudo that wants a password asks for it here, on the terminal.

@@ -56,8 +56,7 @@ fi
 
 suite=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
-apt_cache=${KERBOLIN_APT_CACHE:-/var/cache/kerbolin/apt}/$suite
-as_root mkdir -p "$apt_cache/partial"
+apt_cache=$(apt_cache_of "$suite")
 # The root of the package's install test: a bare system.
 root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
 echo "script/run in a fresh $suite root ($root), from $KERBOLIN_ROOT"

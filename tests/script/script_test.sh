@@ -201,6 +201,8 @@ cat > "$scratch/sources/other.list" << 'EOF'
 deb https://vendor.example/apt cloud-bookworm main
 deb http://updates.example/debian trixie-updates main
 EOF
+# The rows speak of the sources files; a mirror the caller chose would win.
+unset KERBOLIN_MIRROR
 mirror_of() {
     (cd "$scratch/sources" && "$source_dir/script/debian-root" mirror "$@")
 }
