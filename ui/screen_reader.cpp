@@ -148,7 +148,7 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 
 void installAccessibleInterfaces() { QAccessible::installFactory(programInterfaces); }
 
-StatusMessage::StatusMessage(QWidget* window) : QObject(window), window_(window) {
+StatusMessage::StatusMessage(QWidget* window) : QObject(window) {
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMilliseconds);
     connect(&pause_, &QTimer::timeout, this, &StatusMessage::sayNow);
@@ -161,7 +161,7 @@ void StatusMessage::say(const QString& text) {
 
 void StatusMessage::sayNow() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(window_, text_);
+    QAccessibleAnnouncementEvent event(static_cast<QWidget*>(parent()), text_);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
 #else
     QAccessibleEvent event(this, QAccessible::ObjectShow);

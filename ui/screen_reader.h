@@ -39,8 +39,8 @@ signals:
 private:
     void sayNow();
 
-    QWidget* window_;
-    QTimer pause_;
+    // A child, so that a test can find it and end the pause without waiting.
+    QTimer pause_{this};
     QString text_;
 };
 

@@ -6,10 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <memory>
 
 #include "known_results.h"
@@ -23,10 +26,20 @@ class ScreenReaderTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> form;
+    StatusMessage* message = nullptr;
+    // The pause before the message is said.
+    QTimer* pause = nullptr;
     QStringList said;
 
     Edit* fieldOf(Direction direction) const {
         return direction == Direction::InKindToAllowance ? form->Edit1 : form->Edit2;
+    }
+
+    // Ends the pause now rather than when it elapses, through the timer's
+    // own timeout; true once the message was said.
+    bool endThePause() {
+        pause->start(0);
+        return QTest::qWaitFor([this] { return !said.isEmpty(); });
     }
 
 private slots:
@@ -36,15 +49,20 @@ private slots:
         said.clear();
         form = startedWindow();
         QVERIFY(form);
-        auto* message = form->findChild<StatusMessage*>();
+        message = form->findChild<StatusMessage*>();
         QVERIFY(message);
+        pause = message->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(pause);
         connect(message, &StatusMessage::said, this, [this](const QString& text) { said << text; });
     }
 
     void cleanup() { form.reset(); }
 
     void nothingIsSaidOfTheStart() {
-        QTest::qWait(2 * StatusMessage::pauseMilliseconds);
+        QCoreApplication::processEvents();
+        // Nothing waits to be said.
+        QVERIFY(!pause->isActive());
+        QCOMPARE(message->text(), QString());
         QCOMPARE(said, QStringList());
     }
 
@@ -73,13 +91,19 @@ private slots:
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, amount);
         // The labels follow every key; the message waits for the pause.
+        QCOMPARE(this->message->text(), message);
+        QVERIFY(pause->isActive());
+        QCOMPARE(pause->interval(), StatusMessage::pauseMilliseconds);
         QCOMPARE(said, QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(said, QStringList{message}, 4 * StatusMessage::pauseMilliseconds);
-        QTest::qWait(2 * StatusMessage::pauseMilliseconds);
+        QVERIFY(endThePause());
+        QCOMPARE(said, QStringList{message});
+        // Once: nothing waits to be said again.
+        QVERIFY(!pause->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(said, QStringList{message});
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Without announcements: a notification of the window, with the text.
-        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(form->findChild<StatusMessage*>());
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(this->message);
         QVERIFY(notification);
         QCOMPARE(notification->role(), QAccessible::Notification);
         QCOMPARE(notification->text(QAccessible::Name), message);
@@ -88,12 +112,26 @@ private slots:
     }
 
     void aKeyBeforeThePauseEndsReplacesTheMessage() {
+        QElapsedTimer clock;
+        clock.start();
         QTest::keyClicks(form->Edit1, "100");
-        QTest::qWait(StatusMessage::pauseMilliseconds / 2);
+        QVERIFY(pause->isActive());
+        const QString first = message->text();
+        const qint64 firstEnd = clock.elapsed() + pause->remainingTime();
+        // Part of the pause passes; without the event loop the timer cannot
+        // fire, however long this takes.
+        QThread::msleep(StatusMessage::pauseMilliseconds / 2);
         QTest::keyClicks(form->Edit1, "0");
-        QTest::qWait(StatusMessage::pauseMilliseconds * 3 / 4);
+        QVERIFY(pause->isActive());
         QCOMPARE(said, QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 4 * StatusMessage::pauseMilliseconds);
+        // The key started the pause again (a coarse timer may move its end by
+        // a twentieth of the interval either way).
+        const qint64 secondEnd = clock.elapsed() + pause->remainingTime();
+        QVERIFY2(secondEnd - firstEnd >= StatusMessage::pauseMilliseconds / 4,
+                 qPrintable(QStringLiteral("%1 ms later").arg(secondEnd - firstEnd)));
+        QVERIFY(message->text() != first);
+        QVERIFY(endThePause());
+        QCOMPARE(said, QStringList{message->text()});
         QVERIFY2(said.front().startsWith("Pflegestufe 1: nicht möglich."), qPrintable(said.front()));
     }
 
