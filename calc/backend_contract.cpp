@@ -31,7 +31,7 @@ concept ExtendedBackend = requires(T a, const T v, const T w, int n, std::uint64
     requires std::convertible_to<std::int64_t, T> && std::convertible_to<std::uint64_t, T>;
     { v + w } -> std::same_as<T>;
     { v - w } -> std::same_as<T>;
-    { v * w } -> std::same_as<T>;
+    { (v * w) } -> std::same_as<T>;  // in brackets, or the formatter takes it for a pointer
     { v / w } -> std::same_as<T>;
     { -v } -> std::same_as<T>;
     { a += v } -> std::same_as<T&>;
