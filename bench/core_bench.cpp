@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "care_level.h"
 #include "core_backend.h"
 
 using corebench::CoreBackend;
@@ -56,12 +57,12 @@ struct Floor {
     const std::vector<std::string>* texts;
 
     explicit Floor(const Workload& w) : texts(&w.amountTexts) {
-        static constexpr int limits[2][3] = {{750, 1800, 2800}, {400, 800, 1300}};
-        static constexpr int others[2][3] = {{400, 800, 1300}, {750, 1800, 2800}};
+        using kerbolin::Direction;
         for (std::size_t i = 0; i < w.amountTexts.size(); ++i) {
-            const int d = w.allowanceToInKind[i] ? 1 : 0;
+            const auto d = w.allowanceToInKind[i] ? Direction::AllowanceToInKind : Direction::InKindToAllowance;
+            const kerbolin::CareLevel& level = kerbolin::careLevels[i % 3];
             const long double a = std::strtold(w.amountTexts[i].c_str(), nullptr);
-            results.push_back((1 - a / limits[d][i % 3]) * others[d][i % 3]);
+            results.push_back((1 - a / kerbolin::limitOf(d, level)) * kerbolin::otherMaximumOf(d, level));
         }
     }
 

@@ -142,8 +142,19 @@ build_sanitized() {
 
 # Builds the core and its tests with the MPFR arithmetic into
 # $KERBOLIN_MPFR_BUILD and runs them: the same cents as the x87 gives.
+# Left out only where the default build is on MPFR because the host has no
+# x87; on an x87 host such a build fails the part, since it leaves the x87
+# untested.
 test_core_on_mpfr() {
     if grep -qx 'KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=mpfr' "$KERBOLIN_BUILD/CMakeCache.txt"; then
+        local host
+        host=$(dpkg --print-architecture)
+        case $host in
+            amd64 | i386)
+                echo "$KERBOLIN_PART: the default build is on MPFR, but $host has the x87, which would go untested (configure it with KERBOLIN_ARITHMETIC empty or x87)" >&2
+                return 1
+                ;;
+        esac
         skip_part --expected "the default build is on MPFR here (no x87)"
         return 0
     fi

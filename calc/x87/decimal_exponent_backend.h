@@ -9,6 +9,9 @@
 #include <array>
 #include <cstddef>
 
+#include "decimal_exponent_of.h"
+#include "extended.h"
+
 namespace kerbolin {
 
 inline int decimalExponentEstimate(Extended magnitude) {

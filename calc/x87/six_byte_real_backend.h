@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "extended.h"
+#include "six_byte_real_parts.h"
+
 namespace kerbolin {
 
 inline SixByteReal toSixByteReal(Extended v) {

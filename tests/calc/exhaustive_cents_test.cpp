@@ -23,11 +23,12 @@ using kerbolin::test::setExact;
 // half up.
 namespace {
 
+// One level and direction; its cent amounts run from 0 to the level's limit.
 struct Range {
     Direction direction;
     std::size_t level;
-    long long amounts;    // cent amounts from 0 to the limit
-    long long halfCents;  // of these, exact results on a half cent
+    long long halfCents;   // exact results on a half cent
+    long long lowerCents;  // of these, shown with the lower cent
 };
 
 // The cent shown for the remainder of an amount, worked out in exact
@@ -104,11 +105,10 @@ long long centsOf(std::string_view text) {
 
 TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
     const Range ranges[] = {
-        {Direction::InKindToAllowance, 0, 75001, 0},      {Direction::InKindToAllowance, 1, 180001, 0},
-        {Direction::InKindToAllowance, 2, 280001, 10000}, {Direction::AllowanceToInKind, 0, 40001, 5000},
-        {Direction::AllowanceToInKind, 1, 80001, 20000},  {Direction::AllowanceToInKind, 2, 130001, 0},
+        {Direction::InKindToAllowance, 0, 0, 0},        {Direction::InKindToAllowance, 1, 0, 0},
+        {Direction::InKindToAllowance, 2, 10000, 4798}, {Direction::AllowanceToInKind, 0, 5000, 2401},
+        {Direction::AllowanceToInKind, 1, 20000, 9602}, {Direction::AllowanceToInKind, 2, 0, 0},
     };
-    long long total = 0;
     for (const Range& range : ranges) {
         const CareLevel& level = careLevels[range.level];
         const long long limit = limitOf(range.direction, level);
@@ -116,11 +116,11 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
         SCOPED_TRACE(std::string(level.name) +
                      (range.direction == Direction::InKindToAllowance ? " in kind" : " allowance"));
 
-        long long amounts = 0, halfCents = 0, wrong = 0;
+        long long halfCents = 0, lowerCents = 0, wrong = 0;
         mpq_t amount;
         mpq_init(amount);
         char text[32];
-        for (long long c = 0; c <= 100 * limit; ++c, ++amounts) {
+        for (long long c = 0; c <= 100 * limit; ++c) {
             std::snprintf(text, sizeof text, "%lld.%02lld", c / 100, c % 100);
             // Exact result in cents: numerator / limit.
             const long long numerator = other * (100 * limit - c);
@@ -128,6 +128,7 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
             const long long shown = centsOf(resultText(range.direction, text, level));
             if (2 * (numerator % limit) == limit) {
                 ++halfCents;
+                lowerCents += shown == lower;
                 mpq_set_si(amount, c, 100);
                 mpq_canonicalize(amount);
                 const long long modelled = modelledCents(amount, limit, other);
@@ -139,11 +140,15 @@ TEST(ExhaustiveCents, EveryCentAmountShowsTheRightCent) {
                     ADD_FAILURE() << text << " shows " << shown << " cents, not " << halfUp;
             }
         }
-        EXPECT_EQ(amounts, range.amounts);
         mpq_clear(amount);
         EXPECT_EQ(halfCents, range.halfCents);
+        EXPECT_EQ(lowerCents, range.lowerCents);
         EXPECT_EQ(wrong, 0);
-        total += amounts;
+        // The range ends at the limit: the last amount checked was the
+        // limit, which leaves nothing; a cent more is over it.
+        EXPECT_EQ(text, std::to_string(limit) + ".00");
+        EXPECT_EQ(resultText(range.direction, text, level), "  0.00 DM"sv);
+        std::snprintf(text, sizeof text, "%lld.01", limit);
+        EXPECT_EQ(resultText(range.direction, text, level), "nicht m\xF6glich"sv);
     }
-    EXPECT_EQ(total, 785006);
 }

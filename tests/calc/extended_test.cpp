@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "extended.h"
+#include "nearest_extended.h"
 
 using namespace kerbolin;
 
@@ -100,6 +101,40 @@ TEST(Extended, RoundingAndScalingHelpers) {
     EXPECT_EQ(scaleByPowerOfTwo(exactly(3, -16444), -1), exactly(3, -16445));
     EXPECT_EQ(scaleByPowerOfTwo(exactly(1, -16445), -1), 0);
     EXPECT_TRUE(isInfinite(scaleByPowerOfTwo(1, 16384)));
+}
+
+// A scaling that leaves the normal range keeps only the bits a subnormal
+// has, already in the first binade below it (63 there), and rounds once:
+// each result against the correctly rounded one, for significands whose
+// last bit is set, from sources near 1, near the bottom and near the top of
+// the range, into the binades around the smallest normal.
+TEST(Extended, ScalingIntoTheSubnormalsRoundsOnce) {
+    const std::uint64_t significands[] = {topBit | 1, topBit | 3, 0xAAAAAAAAAAAAAAAB, allOnes};
+    mpq_t exact;
+    mpq_init(exact);
+    for (const std::uint64_t significand : significands) {
+        for (const int source : {0, -16000, 16000}) {
+            for (const int target : {-16381, -16382, -16383, -16384, -16444, -16445}) {
+                for (const bool negative : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << std::hex << significand << std::dec << " × 2^" << source
+                                                    << " into 2^" << target << (negative ? ", negative" : ""));
+                    const Extended magnitude = exactly(significand, source - 63);
+                    const Extended value = negative ? -magnitude : magnitude;
+                    const int n = target - source;
+                    test::setExact(exact, value);
+                    if (n < 0)
+                        mpq_div_2exp(exact, exact, static_cast<mp_bitcnt_t>(-n));
+                    else
+                        mpq_mul_2exp(exact, exact, static_cast<mp_bitcnt_t>(n));
+                    const Extended expected = test::nearest(exact);
+                    const Extended scaled = scaleByPowerOfTwo(value, n);
+                    EXPECT_EQ(scaled, expected);
+                    EXPECT_EQ(signBit(scaled), negative);
+                }
+            }
+        }
+    }
+    mpq_clear(exact);
 }
 
 // Each operation rounds once, to nearest with ties to even, also where the

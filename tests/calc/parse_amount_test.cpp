@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "care_level.h"
 #include "nearest_extended.h"
 #include "parse_amount.h"
 #include "power_of_ten.h"
@@ -177,7 +179,9 @@ TEST(ParseAmount, DigitsAccumulateInExtendedSteps) {
 // the extended value nearest to the decimal. Every amount in cents up to the
 // largest maximum, and a fixed sample of other short decimals.
 TEST(ParseAmount, ShortDecimalsScanToTheNearestExtendedValue) {
-    constexpr long long largestCents = 2800 * 100;
+    long long largestCents = 0;
+    for (const CareLevel& level : careLevels)
+        largestCents = std::max({largestCents, 100LL * level.inKindMaximum, 100LL * level.allowanceMaximum});
     int failures = 0;
     auto check = [&](const std::string& text, Extended expected) {
         if (scanAmount(text) != expected && ++failures <= 5) ADD_FAILURE() << text << " scans to another value";

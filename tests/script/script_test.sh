@@ -2,7 +2,8 @@
 # script_test.sh: the pure parts of script/lib.sh and script/debian-root,
 # each over a table of cases: which packages a purpose and host get from
 # the package list, which release runs the suite once more in a Debian 13
-# root, that on CI a part that left itself out fails the run, what a user
+# root, that on CI a part that left itself out fails the run, that the core
+# on MPFR is left out only on a host without the x87, what a user
 # without root access is told, and which mirror the host's apt sources name.
 set -uo pipefail
 
@@ -120,6 +121,34 @@ CI=true LEAVE_OUT=1|Left out: Core on MPFR: no MPFR here With CI=true every part
 LEAVE_OUT=1|Left out: Core on MPFR: no MPFR here 0
 CI=true KERBOLIN_SECOND_RELEASE_RUN=1|first release only, Left out as expected: Build and tests: runs on the first release only 0
 CI=true KERBOLIN_SECOND_RELEASE_RUN=1 LEAVE_OUT=1|first release only, Left out as expected: Build and tests: runs on the first release only Left out: Core on MPFR: no MPFR here With CI=true every part must run; the parts above left themselves out 1
+EOF
+
+# The core on MPFR: left out as expected only where the default build is
+# on MPFR for want of an x87; on an x87 host that build fails the part.
+core_on_mpfr() {
+    (
+        unset CI KERBOLIN_SECOND_RELEASE_RUN
+        export PATH=$scratch/bin:$PATH FAKE_HOST=$1
+        source "$source_dir/script/lib.sh"
+        KERBOLIN_BUILD=$scratch/core-$1-$2 KERBOLIN_MPFR_BUILD=$scratch/core-$1-$2-mpfr
+        mkdir -p "$KERBOLIN_BUILD"
+        echo "KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=$2" > "$KERBOLIN_BUILD/CMakeCache.txt"
+        tested=no
+        cmake() { :; }
+        ctest() { tested=yes; }
+        KERBOLIN_PART="Core on MPFR"
+        if test_core_on_mpfr > /dev/null 2> "$scratch/core-errors"; then outcome=passes; else outcome=fails; fi
+        echo "$outcome, MPFR tested: $tested, CI $(CI=true check_every_part_ran > /dev/null 2>&1 && echo passes || echo fails)$(sed 's/^/: /' "$scratch/core-errors")"
+    )
+}
+while IFS='|' read -r host arithmetic expected; do
+    expect "Core on MPFR on $host with a default build on $arithmetic" "$expected" "$(core_on_mpfr "$host" "$arithmetic")"
+done << 'EOF'
+amd64|x87|passes, MPFR tested: yes, CI passes
+arm64|mpfr|passes, MPFR tested: no, CI passes
+riscv64|mpfr|passes, MPFR tested: no, CI passes
+amd64|mpfr|fails, MPFR tested: no, CI passes: Core on MPFR: the default build is on MPFR, but amd64 has the x87, which would go untested (configure it with KERBOLIN_ARITHMETIC empty or x87)
+i386|mpfr|fails, MPFR tested: no, CI passes: Core on MPFR: the default build is on MPFR, but i386 has the x87, which would go untested (configure it with KERBOLIN_ARITHMETIC empty or x87)
 EOF
 
 # need_root_access as a normal user (id and sudo stood in for): on with
