@@ -154,12 +154,23 @@ StatusMessage::StatusMessage(QWidget* window) : QObject(window) {
     connect(&pause_, &QTimer::timeout, this, &StatusMessage::sayNow);
 }
 
-void StatusMessage::say(const QString& text) {
+void StatusMessage::say(const QString& text, QWidget* asker) {
     text_ = text;
+    asker_ = asker;
     pause_.start();
 }
 
+void StatusMessage::cancel() {
+    pause_.stop();
+    text_.clear();
+    asker_ = nullptr;
+}
+
 void StatusMessage::sayNow() {
+    if (!asker_ || !asker_->hasFocus() || !asker_->isActiveWindow()) {
+        cancel();
+        return;
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(static_cast<QWidget*>(parent()), text_);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
@@ -176,16 +187,6 @@ void renewAccessibleObjects(QWidget* page) {
     for (QWidget* object : objects)
         if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(object))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-}
-
-QString resultsMessage(const std::array<QString, 3>& results) {
-    QString message;
-    for (std::size_t level = 0; level < results.size(); ++level)
-        message += QStringLiteral("%1Pflegestufe %2: %3.")
-                       .arg(level ? QStringLiteral(" ") : QString())
-                       .arg(level + 1)
-                       .arg(results[level]);
-    return message;
 }
 
 }  // namespace kerbolin

@@ -47,6 +47,10 @@ public:
     // is none or it is shown already.
     void setActivePage(const QString& caption);
 
+signals:
+    // A page was shown in place of another, or first.
+    void pageShown(QWidget* page);
+
 protected:
     // Ctrl+Tab and Ctrl+Page Down select the next page, Ctrl+Shift+Tab and
     // Ctrl+Page Up the previous one, wrapping round, from wherever the

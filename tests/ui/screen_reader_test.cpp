@@ -8,19 +8,56 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
 
+#include "conversion.h"
 #include "known_results.h"
 #include "screen_reader.h"
 #include "started_window.h"
 #include "windows1252.h"
 
 using namespace kerbolin;
+
+namespace {
+
+// How long the typing must pause before the results are said, as users are
+// told it: "0.7 s after the last key".
+constexpr std::chrono::milliseconds typingPause{700};
+
+// Runs an action in each modal box that opens while it lives, then closes
+// the box with Enter as a user would.
+class InEachBox : public QObject {
+public:
+    explicit InEachBox(std::function<void()> action) : action_(std::move(action)) {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible() || seen_.contains(box)) return;
+            seen_.append(box);
+            action_();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        poll_.start(10);
+    }
+    qsizetype boxes() const { return seen_.size(); }
+
+private:
+    std::function<void()> action_;
+    QTimer poll_;
+    QList<QPointer<QWidget>> seen_;
+};
+
+QAccessible::Id idOf(QWidget* w) { return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)); }
+
+}  // namespace
 
 class ScreenReaderTest : public QObject {
     Q_OBJECT
@@ -40,6 +77,15 @@ class ScreenReaderTest : public QObject {
     bool endThePause() {
         pause->start(0);
         return QTest::qWaitFor([this] { return !said.isEmpty(); });
+    }
+    // The same where nothing may be said: true once the pause is over.
+    bool endThePauseIfAny() {
+        if (pause->isActive()) pause->start(0);
+        return QTest::qWaitFor([this] { return !pause->isActive(); });
+    }
+
+    QAccessibleTextInterface* fieldText() const {
+        return QAccessible::queryAccessibleInterface(form->Edit1)->textInterface();
     }
 
 private slots:
@@ -93,7 +139,10 @@ private slots:
         // The labels follow every key; the message waits for the pause.
         QCOMPARE(this->message->text(), message);
         QVERIFY(pause->isActive());
-        QCOMPARE(pause->interval(), StatusMessage::pauseMilliseconds);
+        // Nothing is said before the typing has paused as long as users are
+        // told, and then once.
+        QCOMPARE(pause->intervalAsDuration(), typingPause);
+        QVERIFY(pause->isSingleShot());
         QCOMPARE(said, QStringList());
         QVERIFY(endThePause());
         QCOMPARE(said, QStringList{message});
@@ -135,6 +184,82 @@ private slots:
         QVERIFY2(said.front().startsWith("Pflegestufe 1: nicht möglich."), qPrintable(said.front()));
     }
 
+    // What the user does after the last key, before the pause ends: the
+    // results are said only to a user still in the field that asked.
+    void theResultsFollowTheUser_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("saidThen");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("Tab to the explanation button") << QStringList{"Tab"} << false;
+        QTest::newRow("Tab and back") << QStringList{"Tab", "Shift+Tab"} << true;
+        QTest::newRow("Ctrl+Tab to the information page") << QStringList{"Ctrl+Tab"} << false;
+        QTest::newRow("there and back by page keys: on the tab row")
+            << QStringList{"Ctrl+Page Down", "Ctrl+Page Up"} << false;
+        QTest::newRow("Tab and Space: the explanation box") << QStringList{"Tab", "Space"} << false;
+        QTest::newRow("Tab and Enter: the explanation box") << QStringList{"Tab", "Enter"} << false;
+        QTest::newRow("another window") << QStringList{"another window"} << false;
+    }
+    void theResultsFollowTheUser() {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, saidThen);
+        QTest::keyClicks(form->Edit1, "1000");
+        const QString results = message->text();
+        QVERIFY(pause->isActive());
+        // An explanation box opened by the keys is read while the pause ends.
+        QStringList saidInBox;
+        InEachBox boxes([&] {
+            QVERIFY(endThePauseIfAny());
+            saidInBox = said;
+        });
+        QWidget other;
+        for (const QString& key : keys) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            if (key == "Tab") QTest::keyClick(focus, Qt::Key_Tab);
+            if (key == "Shift+Tab") QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            if (key == "Ctrl+Tab") QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+            if (key == "Ctrl+Page Down") QTest::keyClick(focus, Qt::Key_PageDown, Qt::ControlModifier);
+            if (key == "Ctrl+Page Up") QTest::keyClick(focus, Qt::Key_PageUp, Qt::ControlModifier);
+            if (key == "Space") QTest::keyClick(focus, Qt::Key_Space);
+            if (key == "Enter") QTest::keyClick(focus, Qt::Key_Return);
+            if (key == "another window") {
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+            }
+        }
+        const bool boxOpened = keys.contains("Space") || keys.contains("Enter");
+        QCOMPARE(boxes.boxes(), boxOpened ? 1 : 0);
+        if (boxOpened) {
+            QCOMPARE(saidInBox, QStringList());
+            // The box gives the focus back to the field once the window is active.
+            QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form->Edit1; }));
+        }
+        QVERIFY(endThePauseIfAny());
+        QCOMPARE(said, saidThen ? QStringList{results} : QStringList());
+    }
+
+    // The amount overflows while the results of the amount before still
+    // wait: the error box is read, and those results are not said after it.
+    void theErrorBoxDropsTheWaitingResults() {
+        QTest::keyClicks(form->Edit1, QString(38, u'9'));
+        QVERIFY(pause->isActive());
+        bool waitingInBox = true;
+        InEachBox boxes([&] { waitingInBox = pause->isActive(); });
+        QTest::keyClick(form->Edit1, '9');
+        QCOMPARE(boxes.boxes(), 1);
+        QVERIFY(!waitingInBox);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form->Edit1; }));
+        QVERIFY(!pause->isActive());
+        QCOMPARE(said, QStringList());
+        // The next amount that fits is said again.
+        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->Edit1, "1000");
+        QVERIFY(endThePause());
+        QCOMPARE(said,
+                 QStringList{"Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. Pflegestufe 3: 835.71 DM."});
+    }
+
     // Qt gives an empty run at each offset; the screen reader joins them
     // into a text one character short.
     void theFieldsTextIsOneAttributeRun() {
@@ -168,11 +293,19 @@ private slots:
         QTest::newRow("Ctrl+Tab on the tab row") << "tab row" << int(Qt::Key_Tab) << ctrl << 1;
         QTest::newRow("Ctrl+Tab from the last page wraps round") << "Button1" << int(Qt::Key_Tab) << ctrl << 0;
         QTest::newRow("Ctrl+Page Up from Button1") << "Button1" << int(Qt::Key_PageUp) << ctrl << 0;
+        // The keypad's Page Up and Page Down with Num Lock off.
+        const int ctrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::newRow("Ctrl+keypad Page Down") << "Edit1" << int(Qt::Key_PageDown) << ctrlKeypad << 1;
+        QTest::newRow("Ctrl+keypad Page Down on a button") << "BitBtn4" << int(Qt::Key_PageDown) << ctrlKeypad << 1;
+        QTest::newRow("Ctrl+keypad Page Up wraps round") << "Edit2" << int(Qt::Key_PageUp) << ctrlKeypad << 1;
+        QTest::newRow("Ctrl+keypad Page Down from Button1") << "Button1" << int(Qt::Key_PageDown) << ctrlKeypad << 0;
+        QTest::newRow("Ctrl+keypad Page Up on the tab row") << "tab row" << int(Qt::Key_PageUp) << ctrlKeypad << 1;
         // Keys that switch nothing.
         QTest::newRow("Tab") << "BitBtn6" << int(Qt::Key_Tab) << int(Qt::NoModifier) << -1;
         QTest::newRow("Page Down") << "Edit1" << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1;
         QTest::newRow("Ctrl+Shift+Page Down") << "Edit1" << int(Qt::Key_PageDown) << ctrlShift << -1;
         QTest::newRow("Alt+Page Down") << "Edit1" << int(Qt::Key_PageDown) << int(Qt::AltModifier) << -1;
+        QTest::newRow("keypad Page Down") << "Edit1" << int(Qt::Key_PageDown) << int(Qt::KeypadModifier) << -1;
     }
     void thePageKeysSwitchPagesFromAnywhereInTheNotebook() {
         QFETCH(QString, focus);
@@ -200,23 +333,52 @@ private slots:
         QCOMPARE(form->Edit1->text(), QStringLiteral("1000"));
     }
 
-    // A screen reader keeps what it read of an object; the controls of a
-    // page it last saw hidden must be new objects to it once shown.
+    // A screen reader keeps what it read of an object; the page it last saw
+    // hidden and the controls on it must be new objects to it once shown.
+    // Headless no screen reader listens, so the renewal the window runs for
+    // one is run here.
     void aShownPageHasNewAccessibleObjects() {
-        const auto idOf = [](QWidget* w) { return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)); };
-        const QList<QWidget*> onPage = form->TabbedNotebook1->page(1)->findChildren<QWidget*>();
+        QWidget* page = form->TabbedNotebook1->page(1);
+        QList<QWidget*> onPage = page->findChildren<QWidget*>();
         QVERIFY(onPage.contains(form->Label16) && onPage.contains(form->Label33));
+        onPage.prepend(page);
         QList<QAccessible::Id> hidden;
         for (QWidget* w : onPage) hidden << idOf(w);
         const QAccessible::Id edit = idOf(form->Edit1);
         form->Panel1Click(form->Panel1);
         QVERIFY(form->Label16->isVisible());
-        for (qsizetype i = 0; i < onPage.size(); ++i)
+        renewAccessibleObjects(page);
+        QVERIFY2(idOf(page) != hidden.front(), "the page itself");
+        for (qsizetype i = 1; i < onPage.size(); ++i)
             QVERIFY2(idOf(onPage[i]) != hidden[i], qPrintable(onPage[i]->objectName()));
         // The page left keeps its objects.
         QCOMPARE(idOf(form->Edit1), edit);
         QCOMPARE(QAccessible::queryAccessibleInterface(form->Label16)->text(QAccessible::Name),
                  QStringLiteral("Wenn Sie Interesse an Software für"));
+    }
+
+    // Without a screen reader nothing is renewed: the notebook only tells
+    // the window which page it shows.
+    void aShownPageKeepsItsObjectsWithoutAScreenReader() {
+        QVERIFY(!QAccessible::isActive());
+        TabbedNotebook* notebook = form->TabbedNotebook1;
+        QWidget* page = notebook->page(1);
+        QList<QWidget*> onPage = page->findChildren<QWidget*>();
+        onPage.prepend(page);
+        QList<QAccessible::Id> before;
+        for (QWidget* w : onPage) before << idOf(w);
+        QSignalSpy shown(notebook, &TabbedNotebook::pageShown);
+        form->Panel1Click(form->Panel1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().front().value<QWidget*>(), page);
+        for (qsizetype i = 0; i < onPage.size(); ++i)
+            QVERIFY2(idOf(onPage[i]) == before[i], qPrintable(onPage[i]->objectName()));
+        // Back: the other page is shown, and only once.
+        form->Button1Click(form->Button1);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.back().front().value<QWidget*>(), notebook->page(0));
+        form->Button1Click(form->Button1);
+        QCOMPARE(shown.size(), 2);
     }
 };
 
