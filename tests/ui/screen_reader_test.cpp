@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "conversion.h"
@@ -277,6 +278,254 @@ private slots:
         int start = -1, end = -1;
         text->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(0, 4));
+    }
+
+    // What a screen reader asks of a field beside its text: that it can be
+    // edited, and its value, as the user types.
+    void theFieldSaysWhatItHolds_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        for (const char* typed : {"", "7", "1000", "12.5", "0.04"}) {
+            QTest::addRow("Edit1 \"%s\"", typed) << "Edit1" << typed << "Sachleistungen in DM";
+            QTest::addRow("Edit2 \"%s\"", typed) << "Edit2" << typed << "Pflegegeld in DM";
+        }
+    }
+    void theFieldSaysWhatItHolds() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        auto* edit = form->findChild<Edit*>(field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(iface->text(QAccessible::Value), typed);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        const QAccessible::State state = iface->state();
+        QVERIFY(state.editable);
+        QVERIFY(!state.readOnly);
+        QVERIFY(state.selectableText);
+        QVERIFY(state.focusable);
+        QVERIFY(state.focused);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), typed.size());
+        QCOMPARE(text->text(0, text->characterCount()), typed);
+        QVERIFY(iface->editableTextInterface());
+    }
+
+    // The text by offsets, as a screen reader reads it piece by piece.
+    void theFieldsTextByOffsets_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 0 << 4 << "12.5";
+        QTest::newRow("middle") << 1 << 3 << "2.";
+        QTest::newRow("empty range") << 2 << 2 << "";
+        QTest::newRow("last character") << 3 << 4 << "5";
+        QTest::newRow("end beyond the text") << 2 << 9 << ".5";
+        QTest::newRow("start beyond the text") << 5 << 9 << "";
+        QTest::newRow("start after end") << 3 << 1 << "";
+    }
+    void theFieldsTextByOffsets() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        QTest::keyClicks(form->Edit1, "12.5");
+        QCOMPARE(fieldText()->text(start, end), text);
+    }
+
+    // The character at, before and after an offset; -2 is the caret, as
+    // the bridges pass it on (and -1 the end of the text, which has none).
+    void theCharacterAtAnOffset_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("caret at the start") << 0 << -2 << "1"
+                                            << ""
+                                            << "2";
+        QTest::newRow("caret after 1") << 1 << -2 << "2"
+                                       << "1"
+                                       << ".";
+        QTest::newRow("caret after 12") << 2 << -2 << "."
+                                        << "2"
+                                        << "5";
+        QTest::newRow("caret before the last") << 3 << -2 << "5"
+                                               << "."
+                                               << "";
+        QTest::newRow("caret at the end") << 4 << -2 << ""
+                                          << "5"
+                                          << "";
+        QTest::newRow("offset 0, caret at the end") << 4 << 0 << "1"
+                                                    << ""
+                                                    << "2";
+        QTest::newRow("offset 3, caret at the start") << 0 << 3 << "5"
+                                                      << "."
+                                                      << "";
+        QTest::newRow("offset at the end") << 0 << 4 << ""
+                                           << "5"
+                                           << "";
+        QTest::newRow("offset beyond the end") << 0 << 5 << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("offset -1, the end") << 2 << -1 << ""
+                                            << "5"
+                                            << "";
+    }
+    void theCharacterAtAnOffset() {
+        QFETCH(int, caret);
+        QFETCH(int, offset);
+        QFETCH(QString, at);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QTest::keyClicks(form->Edit1, "12.5");
+        // The caret where the user puts it.
+        QTest::keyClick(form->Edit1, Qt::Key_Home);
+        for (int i = 0; i < caret; ++i) QTest::keyClick(form->Edit1, Qt::Key_Right);
+        QAccessibleTextInterface* text = fieldText();
+        QCOMPARE(text->cursorPosition(), caret);
+        const int position = offset == -2 ? caret : offset == -1 ? 4 : offset;
+        const auto expectRange = [](const QString& piece, int from) {
+            return piece.isEmpty() ? std::pair(-1, -1) : std::pair(from, from + 1);
+        };
+        int start = -9, end = -9;
+        QCOMPARE(text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end), at);
+        if (!at.isEmpty()) QCOMPARE(std::pair(start, end), expectRange(at, position));
+        QCOMPARE(text->textBeforeOffset(offset, QAccessible::CharBoundary, &start, &end), before);
+        if (!before.isEmpty()) QCOMPARE(std::pair(start, end), expectRange(before, position - 1));
+        QCOMPARE(text->textAfterOffset(offset, QAccessible::CharBoundary, &start, &end), after);
+        if (!after.isEmpty()) QCOMPARE(std::pair(start, end), expectRange(after, position + 1));
+        // The whole text as one line, wherever asked inside it.
+        if (position >= 0 && position < 4) {
+            QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), QStringLiteral("12.5"));
+            QCOMPARE(std::pair(start, end), std::pair(0, 4));
+        }
+    }
+
+    // Selecting through the interface is what the user then sees selected,
+    // and what the user selects is what the interface reports.
+    void theFieldsSelection() {
+        QTest::keyClicks(form->Edit1, "12.5");
+        QAccessibleTextInterface* text = fieldText();
+        int start = -9, end = -9;
+        QCOMPARE(text->selectionCount(), 0);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
+
+        text->setSelection(0, 1, 3);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("2."));
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        // There is only one selection.
+        text->selection(1, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
+        text->removeSelection(1);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("2."));
+
+        text->removeSelection(0);
+        QVERIFY(!form->Edit1->hasSelectedText());
+        QCOMPARE(text->selectionCount(), 0);
+
+        text->addSelection(0, 2);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("12"));
+        // The user selects with Shift and the arrows.
+        QTest::keyClick(form->Edit1, Qt::Key_End);
+        QTest::keyClick(form->Edit1, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(form->Edit1, Qt::Key_Left, Qt::ShiftModifier);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(2, 4));
+        QCOMPARE(text->text(start, end), QStringLiteral(".5"));
+
+        text->setCursorPosition(1);
+        QCOMPARE(form->Edit1->cursorPosition(), 1);
+        QVERIFY(!form->Edit1->hasSelectedText());
+        QCOMPARE(text->cursorPosition(), 1);
+    }
+
+    // The field has no attributes of its own: wherever asked, one run over
+    // the whole text (none in an empty field).
+    void theFieldsAttributesWhereverAsked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("end");
+        for (int offset : {-2, -1, 0, 2, 4, 5}) QTest::addRow("\"12.5\" at %d", offset) << "12.5" << offset << 4;
+        QTest::newRow("empty at 0") << "" << 0 << 0;
+        QTest::newRow("empty at the caret") << "" << -2 << 0;
+    }
+    void theFieldsAttributesWhereverAsked() {
+        QFETCH(QString, typed);
+        QFETCH(int, offset);
+        QFETCH(int, end);
+        QTest::keyClicks(form->Edit1, typed);
+        int start = -9, runEnd = -9;
+        QCOMPARE(fieldText()->attributes(offset, &start, &runEnd), QString());
+        QCOMPARE(std::pair(start, runEnd), std::pair(0, end));
+    }
+
+    // Each character has a box on the screen, left to right, where the
+    // field shows it: the point in a character's box (its left half, as the
+    // field gives the caret position nearest to a point) is that character's
+    // offset. A long amount scrolls: its end is shown, its start is not.
+    void theFieldsCharactersOnTheScreen_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("short") << "12.5";
+        QTest::newRow("longer than the field") << QString(30, u'1');
+    }
+    void theFieldsCharactersOnTheScreen() {
+        QFETCH(QString, typed);
+        QTest::keyClicks(form->Edit1, typed);
+        // As the screen shows it: the field scrolls to the caret as it paints.
+        form->Edit1->repaint();
+        QAccessibleTextInterface* text = fieldText();
+        const QRect field(form->Edit1->mapToGlobal(QPoint(0, 0)), form->Edit1->size());
+        int previousRight = std::numeric_limits<int>::min();
+        int shown = 0;
+        for (int offset = 0; offset < typed.size(); ++offset) {
+            const QRect box = text->characterRect(offset);
+            QVERIFY2(!box.isEmpty() && box.left() >= previousRight, qPrintable(QString::number(offset)));
+            previousRight = box.right();
+            if (!field.contains(box)) continue;
+            ++shown;
+            QCOMPARE(text->offsetAtPoint(box.topLeft() + QPoint(1, box.height() / 2)), offset);
+        }
+        QVERIFY(field.contains(text->characterRect(int(typed.size()) - 1)));
+        QCOMPARE(shown == typed.size(), typed.size() == 4);
+        QVERIFY(text->characterRect(int(typed.size())).isEmpty());
+    }
+
+    // Editing through the interface edits the field as typing would: the
+    // results follow, by the field's own rules.
+    void theFieldEditedByAScreenReader_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("insert") << "insert 1 at 0"
+                                << "112.5";
+        QTest::newRow("insert a third decimal") << "insert 7 at 4"
+                                                << "12.57";
+        QTest::newRow("delete") << "delete 2 to 4"
+                                << "12";
+        QTest::newRow("replace") << "replace 0 to 2 by 1000"
+                                 << "1000.5";
+    }
+    void theFieldEditedByAScreenReader() {
+        QFETCH(QString, edit);
+        QFETCH(QString, shown);
+        QTest::keyClicks(form->Edit1, "12.5");
+        QAccessibleEditableTextInterface* editable =
+            QAccessible::queryAccessibleInterface(form->Edit1)->editableTextInterface();
+        QVERIFY(editable);
+        const QStringList words = edit.split(' ');
+        if (words[0] == "insert") editable->insertText(words[3].toInt(), words[1]);
+        if (words[0] == "delete") editable->deleteText(words[1].toInt(), words[3].toInt());
+        if (words[0] == "replace") editable->replaceText(words[1].toInt(), words[3].toInt(), words[5]);
+        QCOMPARE(form->Edit1->text(), shown);
+        const auto results = resultTexts(Direction::InKindToAllowance, toWindows1252(shown));
+        QCOMPARE(form->Label6->text(), fromWindows1252(results[1]));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit1)->text(QAccessible::Value), shown);
     }
 
     void thePageKeysSwitchPagesFromAnywhereInTheNotebook_data() {
