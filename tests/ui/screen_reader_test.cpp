@@ -504,12 +504,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("insert") << "insert 1 at 0"
                                 << "112.5";
-        QTest::newRow("insert a third decimal") << "insert 7 at 4"
-                                                << "12.57";
+        QTest::newRow("insert a third decimal: cut off") << "insert 75 at 4"
+                                                         << "12.57";
         QTest::newRow("delete") << "delete 2 to 4"
                                 << "12";
-        QTest::newRow("replace") << "replace 0 to 2 by 1000"
-                                 << "1000.5";
+        QTest::newRow("replace") << "replace 1 to 3 by 000"
+                                 << "10005";
     }
     void theFieldEditedByAScreenReader() {
         QFETCH(QString, edit);
