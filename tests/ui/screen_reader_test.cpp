@@ -482,12 +482,13 @@ private slots:
         form->Edit1->repaint();
         QAccessibleTextInterface* text = fieldText();
         const QRect field(form->Edit1->mapToGlobal(QPoint(0, 0)), form->Edit1->size());
-        int previousRight = std::numeric_limits<int>::min();
+        // Kerned pairs ("11") stand closer than the characters' own widths.
+        int previousCentre = std::numeric_limits<int>::min();
         int shown = 0;
         for (int offset = 0; offset < typed.size(); ++offset) {
             const QRect box = text->characterRect(offset);
-            QVERIFY2(!box.isEmpty() && box.left() >= previousRight, qPrintable(QString::number(offset)));
-            previousRight = box.right();
+            QVERIFY2(!box.isEmpty() && box.center().x() > previousCentre, qPrintable(QString::number(offset)));
+            previousCentre = box.center().x();
             if (!field.contains(box)) continue;
             ++shown;
             QCOMPARE(text->offsetAtPoint(box.topLeft() + QPoint(1, box.height() / 2)), offset);
