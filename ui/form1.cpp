@@ -281,11 +281,11 @@ void TForm1::bindEvents() {
     bind(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
     bind(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     bind(Panel1, &Panel::clicked, &TForm1::Panel1Click);
+    bind(Label15, &Label::clicked, &TForm1::Label15Click);
     // Only a screen reader that listens holds objects to renew.
     connect(TabbedNotebook1, &TabbedNotebook::pageShown, this, [](QWidget* page) {
         if (QAccessible::isActive()) renewAccessibleObjects(page);
     });
-    bind(Label15, &Label::clicked, &TForm1::Label15Click);
 }
 
 // --- Handlers -----------------------------------------------------------------

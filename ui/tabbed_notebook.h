@@ -54,7 +54,7 @@ signals:
 protected:
     // Ctrl+Tab and Ctrl+Page Down select the next page, Ctrl+Shift+Tab and
     // Ctrl+Page Up the previous one, wrapping round, from wherever the
-    // focus is in the notebook.
+    // focus is in the notebook; the keypad's Page keys count as the others.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
