@@ -1,8 +1,9 @@
 // What the window tells a screen reader beyond names and descriptions: the
-// results as a status message once the typing pauses, an input field's text
-// in one attribute run, the page keys, and new accessible objects for a page
-// just shown. Headless, Qt keeps its accessibility inactive and sends no
-// events; what reaches Orca is tests/e2e/test_screen_reader.py.
+// results as a status message once the typing pauses, to a user still in the
+// field that asked; an input field as a screen reader reads and edits it
+// through its text interface; the page keys; and new accessible objects for
+// a page just shown. Headless, Qt keeps its accessibility inactive and sends
+// no events; what reaches Orca is tests/e2e/test_screen_reader.py.
 
 #include <QAccessible>
 #include <QApplication>
