@@ -470,7 +470,8 @@ private slots:
     // Each character has a box on the screen, left to right, where the
     // field shows it: the point in a character's box (its left half, as the
     // field gives the caret position nearest to a point) is that character's
-    // offset. A long amount scrolls: its end is shown, its start is not.
+    // offset. A long amount scrolls: its end is shown, its start is not
+    // until a screen reader asks for it.
     void theFieldsCharactersOnTheScreen_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("short") << "12.5";
@@ -497,6 +498,10 @@ private slots:
         QVERIFY(field.contains(text->characterRect(int(typed.size()) - 1)));
         QCOMPARE(shown == typed.size(), typed.size() == 4);
         QVERIFY(text->characterRect(int(typed.size())).isEmpty());
+        // A screen reader brings the start into view.
+        text->scrollToSubstring(0, 1);
+        form->Edit1->repaint();
+        QVERIFY(field.contains(text->characterRect(0)));
     }
 
     // Editing through the interface edits the field as typing would: the
