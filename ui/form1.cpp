@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "parse_amount.h"
 #include "screen_reader.h"
 #include "six_byte_real.h"
+#include "spoken_results.h"
 #include "windows1252.h"
 
 namespace kerbolin {
@@ -249,6 +251,8 @@ void TForm1::reportingErrors(Action&& action) {
     try {
         action();
     } catch (const FloatingPointOverflow& error) {
+        // The results said after the box would be those before the overflow.
+        resultsMessage_->cancel();
         showErrorBox(fromWindows1252(error.what()), this);
     }
 }
@@ -278,6 +282,10 @@ void TForm1::bindEvents() {
     bind(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     bind(Panel1, &Panel::clicked, &TForm1::Panel1Click);
     bind(Label15, &Label::clicked, &TForm1::Label15Click);
+    // Only a screen reader that listens holds objects to renew.
+    connect(TabbedNotebook1, &TabbedNotebook::pageShown, this, [](QWidget* page) {
+        if (QAccessible::isActive()) renewAccessibleObjects(page);
+    });
 }
 
 // --- Handlers -----------------------------------------------------------------
@@ -334,14 +342,11 @@ void TForm1::inputChange(Edit* field, Direction direction, const std::array<Labe
         return;
     }
     const auto texts = resultTexts(direction, toWindows1252(field->text()));
-    std::array<QString, 3> shown;
-    for (std::size_t level = 0; level < texts.size(); ++level) {
-        shown[level] = fromWindows1252(texts[level]);
-        resultLabels[level]->setCaption(shown[level]);
-    }
+    for (std::size_t level = 0; level < texts.size(); ++level)
+        resultLabels[level]->setCaption(fromWindows1252(texts[level]));
     // What the user changed is in the field with the focus; the program's
     // own changes at the start are not news.
-    if (field->hasFocus()) resultsMessage_->say(resultsMessage(shown));
+    if (field->hasFocus()) resultsMessage_->say(fromWindows1252(spokenResults(texts)), field);
 }
 
 // The info methods take the field's text and the level's row spread out,

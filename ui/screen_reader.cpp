@@ -81,13 +81,25 @@ public:
         return QAccessibleTextInterface::textAtOffset(atCaret(offset), boundaryType, startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    // Where the field draws the character, which depends on its frame,
+    // margins and scrolling. The field tells only the caret position
+    // nearest to a point, which passes the character at its middle.
     QRect characterRect(int offset) const override {
         const QString character = text(offset, offset + 1);
         const QFontMetrics metrics(edit()->font());
         const int width = metrics.horizontalAdvance(character);
         if (width == 0) return {};
-        const QPoint topLeft(metrics.horizontalAdvance(edit()->text().left(offset)), edit()->textMargins().top());
-        return {edit()->mapToGlobal(topLeft), QSize(width, metrics.height())};
+        const int reach = edit()->width() + metrics.horizontalAdvance(edit()->text());
+        int low = -reach, high = reach;  // the middle lies in [low, high]
+        while (low < high) {
+            const int x = low + (high - low) / 2;
+            if (edit()->cursorPositionAt({x, 0}) > offset)
+                high = x;
+            else
+                low = x + 1;
+        }
+        const QRect line = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return {edit()->mapToGlobal(QPoint(low - width / 2, line.top())), QSize(width, line.height())};
     }
     int offsetAtPoint(const QPoint& point) const override {
         return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
@@ -154,12 +166,23 @@ StatusMessage::StatusMessage(QWidget* window) : QObject(window) {
     connect(&pause_, &QTimer::timeout, this, &StatusMessage::sayNow);
 }
 
-void StatusMessage::say(const QString& text) {
+void StatusMessage::say(const QString& text, QWidget* asker) {
     text_ = text;
+    asker_ = asker;
     pause_.start();
 }
 
+void StatusMessage::cancel() {
+    pause_.stop();
+    text_.clear();
+    asker_ = nullptr;
+}
+
 void StatusMessage::sayNow() {
+    if (!asker_ || !asker_->hasFocus() || !asker_->isActiveWindow()) {
+        cancel();
+        return;
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(static_cast<QWidget*>(parent()), text_);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
@@ -176,16 +199,6 @@ void renewAccessibleObjects(QWidget* page) {
     for (QWidget* object : objects)
         if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(object))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-}
-
-QString resultsMessage(const std::array<QString, 3>& results) {
-    QString message;
-    for (std::size_t level = 0; level < results.size(); ++level)
-        message += QStringLiteral("%1Pflegestufe %2: %3.")
-                       .arg(level ? QStringLiteral(" ") : QString())
-                       .arg(level + 1)
-                       .arg(results[level]);
-    return message;
 }
 
 }  // namespace kerbolin

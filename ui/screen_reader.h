@@ -1,15 +1,16 @@
 #pragma once
 // What a screen reader needs that Qt's own accessibility does not give:
 // - status messages: a text told politely, without moving the focus, once
-//   no newer one has come for a moment (the results after typing);
+//   no newer one has come for a moment (the results after typing), and only
+//   if the user is still where it was asked for;
 // - input fields whose text is read whole: Qt hands out one empty text
 //   attribute run per character, which screen readers join wrongly;
 // - pages whose contents a screen reader can review once they are shown.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <array>
 
 class QWidget;
 
@@ -28,8 +29,14 @@ public:
 
     explicit StatusMessage(QWidget* window);
 
-    void say(const QString& text);
-    // What is said now, or was last said.
+    // Says the text once nothing newer has come for the pause, if the control
+    // that asks still has the focus then; otherwise the text is dropped, as
+    // it would talk over what the user went on to (a dialog, another page,
+    // another program).
+    void say(const QString& text, QWidget* asker);
+    // Drops a text that still waits.
+    void cancel();
+    // What waits to be said, or was last said.
     QString text() const { return text_; }
 
 signals:
@@ -42,16 +49,15 @@ private:
     // A child, so that a test can find it and end the pause without waiting.
     QTimer pause_{this};
     QString text_;
+    QPointer<QWidget> asker_;
 };
-
-// The status message for the three results of a direction, level 1 first:
-// "Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. ...".
-QString resultsMessage(const std::array<QString, 3>& results);
 
 // For a page just shown: a screen reader keeps what it read of an object,
 // and Qt tells it only that the page's controls are showing now, not that
 // they are visible, so it would keep them out of its review. Under new
-// identities it reads them afresh.
+// identities it reads them afresh: the page itself and every control on
+// it. Qt made an object for each as it enabled and showed the page, so
+// none is made here only to be dropped.
 void renewAccessibleObjects(QWidget* page);
 
 }  // namespace kerbolin

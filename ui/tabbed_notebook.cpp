@@ -7,8 +7,6 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
-#include "screen_reader.h"
-
 namespace kerbolin {
 
 FixedTabBar::FixedTabBar(QWidget* parent, QSize tabSize) : QTabBar(parent), tabSize_(tabSize) {
@@ -100,11 +98,11 @@ void TabbedNotebook::showPage(int index) {
     shownPage_ = index;
     newPage->setEnabled(true);
     newPage->show();
-    renewAccessibleObjects(newPage);
     if (oldPage) {
         oldPage->hide();
         oldPage->setEnabled(false);
     }
+    emit pageShown(newPage);
 }
 
 void TabbedNotebook::resizeEvent(QResizeEvent*) {

@@ -47,10 +47,14 @@ public:
     // is none or it is shown already.
     void setActivePage(const QString& caption);
 
+signals:
+    // A page was shown in place of another, or first.
+    void pageShown(QWidget* page);
+
 protected:
     // Ctrl+Tab and Ctrl+Page Down select the next page, Ctrl+Shift+Tab and
     // Ctrl+Page Up the previous one, wrapping round, from wherever the
-    // focus is in the notebook.
+    // focus is in the notebook; the keypad's Page keys count as the others.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
