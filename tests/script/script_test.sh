@@ -22,7 +22,7 @@ expect() {
 # A copy of the scripts with a package list of our own, and a dpkg that
 # tells the host architecture of $FAKE_HOST.
 mkdir -p "$scratch/tree/script" "$scratch/bin"
-cp "$source_dir/script/lib.sh" "$scratch/tree/script/"
+cp -r "$source_dir/script/lib.sh" "$source_dir/script/lib" "$scratch/tree/script/"
 cat > "$scratch/bin/dpkg" << 'EOF'
 #!/bin/sh
 [ "$1" = --print-architecture ] && echo "$FAKE_HOST"
