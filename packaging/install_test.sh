@@ -90,6 +90,7 @@ fi
 
 debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5 arch=${6:-}
 # as_root: the roots need root, through sudo for a normal user.
+# shellcheck source=SCRIPTDIR/../script/lib.sh
 source "$(dirname "$debian_root")/lib.sh"
 apt_cache=$(apt_cache_of "$suite${arch:+-$arch}")
 

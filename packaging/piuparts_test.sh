@@ -52,7 +52,7 @@ keep_downloads() {
     local deb name
     for deb in "$downloads"/*.deb; do
         name=${deb##*/}
-        [ -e "$apt_cache/$name" ] || as_root sh -c 'cp "$1" "$2/.$3" && mv "$2/.$3" "$2/$3"' sh "$deb" "$apt_cache" "$name"
+        [ -e "$apt_cache/$name" ] || { as_root cp "$deb" "$apt_cache/.$name" && as_root mv "$apt_cache/.$name" "$apt_cache/$name"; }
     done
 }
 chmod +x "$scratch/scripts"/*
@@ -85,6 +85,7 @@ if [ "$upgrade" = upgrade ]; then
         older_deb=$scratch/kerbolin_1.0.deb
         built_from="this package repacked, since this clone lacks the commit before $changed"
     fi
+    # shellcheck disable=SC2016 # dpkg-deb's own fields
     echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
     # A local archive that holds only the older package: piuparts installs
     # it from there by name, then upgrades it with the package file.

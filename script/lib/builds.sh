@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The build folders: the program alone, with its tests, and the sanitizer
 # build. Sourced by script/lib.sh.
 

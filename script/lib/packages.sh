@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian packages of script/packages: which a purpose and this host
 # need, and installing those that are missing. Sourced by script/lib.sh.
 

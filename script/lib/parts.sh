@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The parts of script/test: each timed, each able to leave itself out with
 # a reason, and with CI=true a check that every part ran. Sourced by
 # script/lib.sh.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The two Debian releases: which one this host is, and the run of the whole
 # suite once more in a Debian 13 root. Sourced by script/lib.sh.
 
@@ -9,7 +10,7 @@
 # Debian 13 machine runs the suite natively, so the run does not nest.
 # KERBOLIN_SKIP_OTHER_RELEASE=1 leaves it out, except in CI.
 test_on_debian_13() {
-    debian_13_run_left_out "$(debian_release)" && return 0
+    debian_13_run_left_out "$(debian_release /etc/os-release)" && return 0
     local root work="$KERBOLIN_BUILD/debian-13" packages
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
@@ -29,13 +30,7 @@ test_on_debian_13() {
     uid=$(stat -c %u "$work/kerbolin")
     [ "$uid" -ne 0 ] || { uid=1000 && as_root chown -R "$uid:$uid" "$work/kerbolin"; }
     as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
-        sh -c 'set -e
-            useradd --create-home --uid "$1" --user-group --shell /bin/bash kerbolin
-            echo "kerbolin ALL=(ALL:ALL) NOPASSWD: ALL" > /etc/sudoers.d/kerbolin
-            chmod 0440 /etc/sudoers.d/kerbolin
-            echo "127.0.1.1 $(hostname)" >> /etc/hosts  # sudo looks up its own host
-            exec runuser -u kerbolin -- env KERBOLIN_SECOND_RELEASE_RUN=1 /kerbolin/script/test' \
-        debian-13-run "$uid"
+        bash /kerbolin/script/lib/second_release_user.sh "$uid"
 }
 
 # debian_13_run_left_out RELEASE: true, after saying why, where a host of
@@ -54,6 +49,7 @@ debian_13_run_left_out() {
 # debian_release [OS_RELEASE]: the Debian release of this host (or of that
 # os-release file): 12, 13, ...
 debian_release() {
+    # shellcheck source=/dev/null
     (. "${1:-/etc/os-release}" && echo "${VERSION_ID:-}")
 }
 

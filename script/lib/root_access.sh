@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Root for the steps that need it: as it is for root, through sudo for a
 # normal user, asked for once at the start and kept fresh while the script
 # runs. Sourced by script/lib.sh.

@@ -1,6 +1,12 @@
+# shellcheck shell=bash
 # The internals of script/debian-root: the mirror, making a root once per
 # recipe, and entering it on a throwaway overlay. Sourced by
-# script/debian-root, which sets $cache and $self and defines usage.
+# script/debian-root, which defines usage.
+
+# The cache of roots, and the program that enters a root in steps (its
+# hidden commands _overlay, _inside and _enter).
+cache=${KERBOLIN_ROOTS:-/var/cache/kerbolin/roots}
+self=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../debian-root")
 
 # host_mirror RELEASE SOURCES...: the first URI of the Debian archive in
 # those apt sources files (deb lines, or deb822 stanzas of type deb): the
@@ -100,6 +106,10 @@ need_emulation() {
     grep -q '^flags: .*F' "$handler" || cannot "the handler qemu-$cpu does not keep its emulator open (flag F)"
 }
 
+# cmd_path [--arch ARCH] SUITE [PACKAGE...]: the folder of that root, made
+# first if there is none of this recipe yet. The folder's name carries the
+# suite and the architecture, so that a root of one architecture is never
+# taken for another's.
 cmd_path() {
     local arch=
     if [ "${1:-}" = --arch ]; then
@@ -110,11 +120,11 @@ cmd_path() {
     local suite=$1; shift
     local packages mirror
     packages=$(printf '%s\n' "$@" | sort -u | tr '\n' ' ')
-    mirror=$(cmd_mirror)
-    # The recipe: the suite, the package list, the mirror and the way a root
-    # is made (cmd_path's own text).
+    mirror=$(cmd_mirror "")
+    # The recipe: the suite, the architecture, the package list, the mirror
+    # and the way a root is made (make_root's own text).
     local key
-    key=$( { echo "$suite"; echo "$packages"; echo "$mirror"; declare -f cmd_path; } | sha256sum | cut -c1-16)
+    key=$( { echo "$suite"; echo "$arch"; echo "$packages"; echo "$mirror"; declare -f make_root; } | sha256sum | cut -c1-16)
     local dir="$cache/$suite${arch:+-$arch}-$key"
     [ -z "$arch" ] || need_emulation "$arch"
     if [ -f "$dir/.complete" ]; then
@@ -129,57 +139,75 @@ cmd_path() {
     exec 9> "$cache/.${dir##*/}.lock"
     flock 9
     if [ ! -f "$dir/.complete" ]; then
-        local work="$dir.partial"
-        rm -rf "$work"
-        echo "debian-root: making a $suite root in $dir" >&2
-        debootstrap --variant=minbase ${arch:+--arch="$arch"} "$suite" "$work" "$mirror" >&2
-        if [ -n "$packages" ]; then
-            # shellcheck disable=SC2086 # one word a package
-            run_inside "$work" -- sh -c "apt-get update -q && DEBIAN_FRONTEND=noninteractive \
-                apt-get install -y -q --no-install-recommends $packages && apt-get clean" >&2
-        fi
-        touch "$work/.complete"
+        # shellcheck disable=SC2086 # one word a package
+        make_root "$dir.partial" "$suite" "$arch" "$mirror" $packages >&2
         rm -rf "$dir"
-        mv "$work" "$dir"
+        mv "$dir.partial" "$dir"
         # Roots of earlier recipes go once they have been unused for two weeks.
-        find "$cache" -mindepth 2 -maxdepth 2 -name .complete -mtime +14 -printf '%h\n' \
-            | xargs -r rm -rf
+        find "$cache" -mindepth 2 -maxdepth 2 -name .complete -mtime +14 -printf '%h\0' \
+            | xargs -0 -r rm -rf --
     fi
     echo "$dir"
 }
 
+# make_root DIR SUITE ARCH MIRROR [PACKAGE...]: a minimal root of SUITE
+# (of ARCH, or this host's where empty) in DIR, with the packages installed
+# without their recommendations, marked complete.
+make_root() {
+    local work=$1 suite=$2 arch=$3 mirror=$4
+    shift 4
+    rm -rf "$work"
+    echo "debian-root: making a $suite${arch:+ $arch} root in ${work%.partial}"
+    debootstrap --variant=minbase ${arch:+--arch="$arch"} "$suite" "$work" "$mirror"
+    if [ $# -gt 0 ]; then
+        run_inside "$work" -- apt-get update -q
+        run_inside "$work" -- env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+        run_inside "$work" -- apt-get clean
+    fi
+    touch "$work/.complete"
+}
+
 # run_inside DIR [--bind HOST:INNER]... -- COMMAND...: COMMAND in DIR itself
-# (no overlay), in a private mount namespace.
+# (no overlay), in a private mount namespace (enter_root).
 run_inside() {
     local dir=$1; shift
     local binds=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do
         case $1 in
-            --bind) binds+=("$2"); shift 2 ;;
+            --bind) [ $# -ge 2 ] || usage; binds+=("$2"); shift 2 ;;
             *) usage ;;
         esac
     done
     [ "${1:-}" = "--" ] || usage
     shift
     [ $# -ge 1 ] || usage
-    local setup='set -e; d=$1; shift; n=$1; shift
-        mount --make-rprivate /
-        mount -t proc proc "$d/proc"
-        mount --rbind /sys "$d/sys"
-        mount --rbind /dev "$d/dev"
-        mount -t tmpfs tmpfs "$d/tmp"
-        mount -t tmpfs tmpfs "$d/run"
-        mkdir -p "$d/run/lock" "$d/dev/shm"
-        mount -t tmpfs tmpfs "$d/dev/shm"
-        cp -L /etc/resolv.conf "$d/etc/resolv.conf" 2>/dev/null || true
-        while [ "$n" -gt 0 ]; do
-            host=${1%%:*}; inner=${1#*:}; shift; n=$((n - 1))
-            mkdir -p "$d$inner"
-            mount --bind "$host" "$d$inner"
-        done
-        exec chroot "$d" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            HOME=/root TERM="${TERM:-dumb}" ${CI:+CI=$CI} "$@"'
-    unshare --mount --propagation private -- sh -c "$setup" debian-root "$dir" "${#binds[@]}" "${binds[@]}" "$@"
+    unshare --mount --propagation private -- "$self" _enter "$dir" "${#binds[@]}" "${binds[@]}" "$@"
+}
+
+# enter_root DIR N HOST:INNER... COMMAND...: run in a private mount
+# namespace; mounts what a system needs and the N binds into DIR, and
+# becomes COMMAND inside it with a clean environment.
+enter_root() {
+    local dir=$1 count=$2 host inner
+    shift 2
+    mount --make-rprivate /
+    mount -t proc proc "$dir/proc"
+    mount --rbind /sys "$dir/sys"
+    mount --rbind /dev "$dir/dev"
+    mount -t tmpfs tmpfs "$dir/tmp"
+    mount -t tmpfs tmpfs "$dir/run"
+    mkdir -p "$dir/run/lock" "$dir/dev/shm"
+    mount -t tmpfs tmpfs "$dir/dev/shm"
+    cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2> /dev/null || true
+    while [ "$count" -gt 0 ]; do
+        host=${1%%:*} inner=${1#*:}
+        shift
+        count=$((count - 1))
+        mkdir -p "$dir$inner"
+        mount --bind "$host" "$dir$inner"
+    done
+    exec chroot "$dir" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root TERM="${TERM:-dumb}" ${CI:+CI="$CI"} "$@"
 }
 
 cmd_run() {
@@ -197,10 +225,18 @@ cmd_run() {
     mkdir "$scratch/upper" "$scratch/work" "$scratch/merged"
     # The overlay is mounted inside the private namespace below, so it
     # disappears with the command, however the command ends.
-    unshare --mount --propagation private -- sh -c '
-        mount -t overlay overlay -o "lowerdir=$1,upperdir=$2/upper,workdir=$2/work" "$2/merged"
-        shift 2
-        exec "$@"' overlay "$root" "$scratch" "$self" _inside "$scratch/merged" "$@" || status=$?
+    unshare --mount --propagation private -- "$self" _overlay "$root" "$scratch" \
+        "$self" _inside "$scratch/merged" "$@" || status=$?
     rm -rf "$scratch"
     return "$status"
+}
+
+# mount_overlay ROOT SCRATCH COMMAND...: run in a private mount namespace;
+# mounts ROOT read-only under an overlay whose changes go to SCRATCH and
+# becomes COMMAND.
+mount_overlay() {
+    local root=$1 scratch=$2
+    shift 2
+    mount -t overlay overlay -o "lowerdir=$root,upperdir=$scratch/upper,workdir=$scratch/work" "$scratch/merged"
+    exec "$@"
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The steps of script/test, one function each. Sourced by script/lib.sh.
 
 # Runs every test of the build: unit, headless UI, package and end-to-end

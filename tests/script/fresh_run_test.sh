@@ -16,6 +16,7 @@ set -uo pipefail
 readonly NO_DISPLAY="Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland."
 
 inside() {
+    # shellcheck source=SCRIPTDIR/../../script/lib.sh
     source /kerbolin/script/lib.sh
     local before needed problems=()
     before=$(installed)

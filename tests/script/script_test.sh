@@ -4,6 +4,8 @@
 # the package list, which release runs the suite once more in a Debian 13
 # root, that on CI a part that left itself out fails the run, what a user
 # without root access is told, and which mirror the host's apt sources name.
+# Each case runs in a subshell with its own PATH and environment.
+# shellcheck disable=SC2030,SC2031
 set -uo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -19,15 +21,26 @@ expect() {
     fi
 }
 
-# A copy of the scripts with a package list of our own, and a dpkg that
-# tells the host architecture of $FAKE_HOST.
+# A copy of the scripts with a package list of our own, and stand-ins on
+# PATH: dpkg tells the host architecture $FAKE_HOST, id the user id
+# $FAKE_UID, and sudo notes each call in $SUDO_LOG and answers as
+# $SUDO_ANSWERS says (yes: without a password; no: never).
 mkdir -p "$scratch/tree/script" "$scratch/bin"
 cp -r "$source_dir/script/lib.sh" "$source_dir/script/lib" "$scratch/tree/script/"
 cat > "$scratch/bin/dpkg" << 'EOF'
 #!/bin/sh
 [ "$1" = --print-architecture ] && echo "$FAKE_HOST"
 EOF
-chmod +x "$scratch/bin/dpkg"
+cat > "$scratch/bin/id" << 'EOF'
+#!/bin/sh
+[ "$1" = -u ] && echo "$FAKE_UID"
+EOF
+cat > "$scratch/bin/sudo" << 'EOF'
+#!/bin/sh
+echo "sudo $*" >> "$SUDO_LOG"
+[ "$SUDO_ANSWERS" = yes ]
+EOF
+chmod +x "$scratch/bin/dpkg" "$scratch/bin/id" "$scratch/bin/sudo"
 cat > "$scratch/tree/script/packages" << 'EOF'
 # A comment, then a blank line and one of spaces only
 
@@ -43,9 +56,11 @@ EOF
 
 # wanted_packages: purposes, the host column, comments and blank lines.
 packages_of() {
+    # shellcheck source=/dev/null # a copy of script/lib.sh
     (export PATH=$scratch/bin:$PATH FAKE_HOST=$1 && shift && source "$scratch/tree/script/lib.sh" && wanted_packages "$@" | tr '\n' ' ')
 }
 while IFS='|' read -r host purposes expected; do
+    # shellcheck disable=SC2086 # one word a purpose
     expect "wanted_packages $purposes on $host" "$expected" "$(packages_of "$host" $purposes)"
 done << 'EOF'
 amd64|run|compiler x87-only 
@@ -75,7 +90,8 @@ decision() {
     local os=$1; shift
     (
         unset CI KERBOLIN_SKIP_OTHER_RELEASE KERBOLIN_SECOND_RELEASE_RUN
-        [ $# -eq 0 ] || export "$@"
+        [ $# -eq 0 ] || export "${@?}"
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_PART="Debian 13 run"
         debian_13_run_left_out "$(debian_release "$scratch/$os")" > /dev/null || { echo run; exit; }
@@ -101,10 +117,12 @@ EOF
 every_part() {
     (
         unset CI KERBOLIN_SECOND_RELEASE_RUN
-        [ $# -eq 0 ] || export "$@"
+        [ $# -eq 0 ] || export "${@?}"
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_PART="Build and tests"
         first_release_only > /dev/null && echo -n "first release only, "
+        # shellcheck disable=SC2034 # read by skip_part
         KERBOLIN_PART="Core on MPFR"
         [ "${LEAVE_OUT:-}" = 1 ] && skip_part "no MPFR here" > /dev/null
         check_every_part_ran 2>&1 | tr '\n' ' '
@@ -127,10 +145,9 @@ EOF
 # at, one line and an end before anything else runs.
 root_access() {
     (
+        export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=$1 SUDO_LOG=/dev/null
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
-        id() { echo 1000; }
-        sudo() { [ "$SUDO_ANSWERS" = yes ]; }
-        SUDO_ANSWERS=$1
         need_root_access "the 3 missing packages" 2>&1
         echo "went on"
     ) < /dev/null
@@ -146,11 +163,14 @@ through_sudo() {
             case $name in KERBOLIN_* | CI) unset "$name" ;; esac
         done
         export CI=true KERBOLIN_MIRROR=http://mirror.example/debian
+        # shellcheck disable=SC2034 # set, not exported: not handed on
         KERBOLIN_NOT_EXPORTED=1
+        export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$scratch/sudo.log
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
-        id() { echo 1000; }
-        sudo() { echo "sudo $*"; }
+        : > "$SUDO_LOG"
         as_root apt-get update
+        cat "$SUDO_LOG"
     )
 }
 expect "as_root as a normal user" "sudo -n -- env CI=true KERBOLIN_MIRROR=http://mirror.example/debian apt-get update" \
