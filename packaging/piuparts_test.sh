@@ -16,6 +16,7 @@ set -uo pipefail
 
 source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
 # as_root (sudo for a normal user) and in_second_release_run.
+# shellcheck source=SCRIPTDIR/../script/lib.sh
 source "$source/script/lib.sh"
 cache=/var/cache/kerbolin
 apt_cache=$(apt_cache_of "$suite")
@@ -98,10 +99,10 @@ else
     options+=(--no-upgrade-test)
 fi
 
-root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
+root=$(as_root_for_roots "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
 echo "Root: $root"
 # piuparts copies the root into a folder of its own while it works.
-work=${KERBOLIN_ROOTS:-$cache/roots}/.scratch
+work=$KERBOLIN_ROOTS/.scratch
 as_root mkdir -p "$work"
 # The mirror the root was made from.
 mirror=$(awk '$1 == "deb" { print $2; exit }' "$root/etc/apt/sources.list")

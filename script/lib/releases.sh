@@ -16,7 +16,7 @@ test_on_debian_13() {
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
     mapfile -t packages < <(wanted_packages run test cross | grep -v :)
-    root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
+    root=$(as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"
     git clone --quiet --no-hardlinks "$KERBOLIN_ROOT" "$work/kerbolin"
@@ -29,7 +29,7 @@ test_on_debian_13() {
     local uid
     uid=$(stat -c %u "$work/kerbolin")
     [ "$uid" -ne 0 ] || { uid=1000 && as_root chown -R "$uid:$uid" "$work/kerbolin"; }
-    as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
+    as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
         bash /kerbolin/script/lib/second_release_user.sh "$uid"
 }
 

@@ -3,9 +3,12 @@
 # recipe, and entering it on a throwaway overlay. Sourced by
 # script/debian-root, which defines usage.
 
+source "$(dirname "${BASH_SOURCE[0]}")/folders.sh"
+check_folders KERBOLIN_ROOTS
+
 # The cache of roots, and the program that enters a root in steps (its
 # hidden commands _overlay, _inside and _enter).
-cache=${KERBOLIN_ROOTS:-/var/cache/kerbolin/roots}
+cache=$KERBOLIN_ROOTS
 self=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../debian-root")
 
 # host_mirror RELEASE SOURCES...: the first URI of the Debian archive in
@@ -200,7 +203,7 @@ enter_root() {
     mount -t tmpfs tmpfs "$dir/dev/shm"
     cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2> /dev/null || true
     while [ "$count" -gt 0 ]; do
-        host=${1%%:*} inner=${1#*:}
+        host=${1%:*} inner=${1##*:}
         shift
         count=$((count - 1))
         mkdir -p "$dir$inner"

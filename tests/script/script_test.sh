@@ -24,7 +24,8 @@ expect() {
 # A copy of the scripts with a package list of our own, and stand-ins on
 # PATH: dpkg tells the host architecture $FAKE_HOST, id the user id
 # $FAKE_UID, and sudo notes each call in $SUDO_LOG and answers as
-# $SUDO_ANSWERS says (yes: without a password; no: never).
+# $SUDO_ANSWERS says (yes: without a password; password: once it asked
+# for one; no: never).
 mkdir -p "$scratch/tree/script" "$scratch/bin"
 cp -r "$source_dir/script/lib.sh" "$source_dir/script/lib" "$scratch/tree/script/"
 cat > "$scratch/bin/dpkg" << 'EOF'
@@ -38,7 +39,11 @@ EOF
 cat > "$scratch/bin/sudo" << 'EOF'
 #!/bin/sh
 echo "sudo $*" >> "$SUDO_LOG"
-[ "$SUDO_ANSWERS" = yes ]
+case $SUDO_ANSWERS in
+    yes) exit 0 ;;
+    password) [ "$1" = -v ] ;;  # only after asking for the password
+    *) exit 1 ;;
+esac
 EOF
 chmod +x "$scratch/bin/dpkg" "$scratch/bin/id" "$scratch/bin/sudo"
 cat > "$scratch/tree/script/packages" << 'EOF'
@@ -140,41 +145,215 @@ CI=true KERBOLIN_SECOND_RELEASE_RUN=1|first release only, Left out as expected: 
 CI=true KERBOLIN_SECOND_RELEASE_RUN=1 LEAVE_OUT=1|first release only, Left out as expected: Build and tests: runs on the first release only Left out: Core on MPFR: no MPFR here With CI=true every part must run; the parts above left themselves out 1
 EOF
 
-# need_root_access as a normal user (id and sudo stood in for): on with
-# sudo that asks nothing; otherwise, with no terminal to type a password
-# at, one line and an end before anything else runs.
-root_access() {
-    (
-        export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=$1 SUDO_LOG=/dev/null
-        # shellcheck source=SCRIPTDIR/../../script/lib.sh
-        source "$source_dir/script/lib.sh"
-        need_root_access "the 3 missing packages" 2>&1
-        echo "went on"
-    ) < /dev/null
+# need_root_access as a normal user whose sudo wants a password: it asks
+# (sudo -v) when its input is a terminal, whatever its output goes to, as
+# in "script/test | tee log"; without a terminal, one line and an end
+# before anything else runs. The terminal is a pseudo-terminal of script(1).
+cat > "$scratch/need-root" << 'EOF'
+#!/usr/bin/env bash
+# need-root SOURCE_DIR OUT: need_root_access's line and "went on" into OUT.
+source "$1/script/lib.sh"
+need_root_access "the 3 missing packages" 2>> "$2"
+echo "went on" >> "$2"
+EOF
+chmod +x "$scratch/need-root"
+# asked SUDO_ANSWERS WHERE REDIRECTIONS: how often need_root_access had
+# sudo ask for a password, and what it said, with its input from WHERE
+# ("terminal", or "none": /dev/null) and, at the terminal, with those
+# redirections of the shell's there.
+asked() {
+    local answers=$1 where=$2 redirect=$3 out=$scratch/need-root.out
+    : > "$out"
+    export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=$answers SUDO_LOG=$scratch/need-root.sudo
+    : > "$SUDO_LOG"
+    if [ "$where" = terminal ]; then
+        script -q -e -c "$scratch/need-root $source_dir $out $redirect" /dev/null < /dev/null > /dev/null 2>&1
+    else
+        "$scratch/need-root" "$source_dir" "$out" < /dev/null 2>&1 | cat > /dev/null
+    fi
+    echo "$(grep -c -- '^sudo -v' "$SUDO_LOG") password prompt(s): $(cat "$out")"
 }
-expect "need_root_access with sudo" "went on" "$(root_access yes)"
-expect "need_root_access without sudo" "script/$(basename "$0"): the 3 missing packages need root: run it as root, or as a user who may use sudo (from a terminal if sudo asks for a password)" "$(root_access no)"
+need_root_line="script/need-root: the 3 missing packages need root: run it as root, or as a user who may use sudo (from a terminal if sudo asks for a password)"
+while IFS=';' read -r answers where redirect expected; do
+    expect "need_root_access, sudo answering $answers, input from $where, output ${redirect:-to it}" \
+        "${expected/NEED_ROOT/$need_root_line}" "$(asked "$answers" "$where" "$redirect")"
+done << 'EOF'
+password;terminal;;1 password prompt(s): went on
+password;terminal;| cat;1 password prompt(s): went on
+password;terminal;> /dev/null;1 password prompt(s): went on
+password;none;;0 password prompt(s): NEED_ROOT
+no;terminal;;1 password prompt(s): NEED_ROOT
+yes;none;;0 password prompt(s): went on
+no;none;;0 password prompt(s): NEED_ROOT
+EOF
 
-# as_root for a normal user: through sudo, handing on CI and the exported
-# KERBOLIN_ variables, which sudo would drop.
+# as_root: as it is for root; through sudo for a normal user, handing on
+# only the exported variables the step names (sudo would drop them all).
+# Rows: uid, variables exported, variables set only, the call, what ran.
 through_sudo() {
+    local uid=$1 exported=$2 set_only=$3 call=$4
     (
         for name in $(compgen -e); do
             case $name in KERBOLIN_* | CI) unset "$name" ;; esac
         done
-        export CI=true KERBOLIN_MIRROR=http://mirror.example/debian
-        # shellcheck disable=SC2034 # set, not exported: not handed on
-        KERBOLIN_NOT_EXPORTED=1
-        export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$scratch/sudo.log
+        local assignments
+        read -r -a assignments <<< "$exported"
+        [ ${#assignments[@]} -eq 0 ] || export "${assignments[@]?}"
+        read -r -a assignments <<< "$set_only"
+        [ ${#assignments[@]} -eq 0 ] || declare "${assignments[@]?}"
+        export PATH=$scratch/bin:$PATH FAKE_UID=$uid SUDO_ANSWERS=yes SUDO_LOG=$scratch/sudo.log
         # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         : > "$SUDO_LOG"
-        as_root apt-get update
+        # shellcheck disable=SC2086 # one word an argument
+        $call
         cat "$SUDO_LOG"
     )
 }
-expect "as_root as a normal user" "sudo -n -- env CI=true KERBOLIN_MIRROR=http://mirror.example/debian apt-get update" \
-    "$(through_sudo)"
+while IFS='|' read -r uid exported set_only call expected; do
+    expect "$call as uid $uid with ${exported:-nothing} exported${set_only:+, $set_only set}" "$expected" \
+        "$(through_sudo "$uid" "$exported" "$set_only" "$call")"
+done << 'EOF'
+1000|CI=true KERBOLIN_MIRROR=http://m.example KERBOLIN_BUILD=/b||as_root apt-get update|sudo -n -- env apt-get update
+1000|CI=true KERBOLIN_MIRROR=http://m.example KERBOLIN_BUILD=/b||as_root_for_roots debian-root path|sudo -n -- env KERBOLIN_MIRROR=http://m.example CI=true debian-root path
+1000|KERBOLIN_ROOTS=/srv/roots|CI=true|as_root_for_roots debian-root path|sudo -n -- env KERBOLIN_ROOTS=/srv/roots debian-root path
+1000||KERBOLIN_MIRROR=http://m.example|as_root --keep KERBOLIN_MIRROR env|sudo -n -- env env
+0|CI=true||as_root_for_roots echo ran|ran
+EOF
+
+# The folders removed as root at times: each absolute and not /, told in
+# one line before anything runs; the roots' one also without blanks, which
+# debootstrap cannot take. script/lib.sh checks them all, debian-root its
+# own. Rows: the program, the variable, its value, the end of the line
+# (empty: accepted).
+folder_check() {
+    local program=$1 name=$2 value=$3
+    (
+        for variable in $(compgen -e); do
+            case $variable in KERBOLIN_*) unset "$variable" ;; esac
+        done
+        export "$name=$value"
+        if [ "$program" = lib.sh ]; then
+            # shellcheck source=SCRIPTDIR/../../script/lib.sh
+            source "$source_dir/script/lib.sh" 2>&1
+        else
+            { KERBOLIN_MIRROR=http://m.example "$source_dir/script/debian-root" mirror > /dev/null; } 2>&1
+        fi
+    )
+    echo "status $?"
+}
+while IFS='|' read -r program name value expected; do
+    prefix=$0
+    [ "$program" = lib.sh ] || prefix=$source_dir/script/debian-root
+    if [ -n "$expected" ]; then
+        expected="$prefix: $name must be $expected, not '$value'"$'\n'"status 1"
+    else
+        expected="status 0"
+    fi
+    expect "$program with $name='$value'" "$expected" "$(folder_check "$program" "$name" "$value")"
+done << 'EOF'
+lib.sh|KERBOLIN_BUILD|build|an absolute folder
+lib.sh|KERBOLIN_BUILD|/|a folder other than /
+lib.sh|KERBOLIN_SANITIZED_BUILD|/tmp/..|a folder other than /
+lib.sh|KERBOLIN_MPFR_BUILD|//|a folder other than /
+lib.sh|KERBOLIN_ARM64_BUILD|./build-arm64|an absolute folder
+lib.sh|KERBOLIN_APT_CACHE|var/cache|an absolute folder
+lib.sh|KERBOLIN_ROOTS|/|a folder other than /
+lib.sh|KERBOLIN_ROOTS|/srv/kerbolin roots|a folder without blanks, commas or colons
+lib.sh|KERBOLIN_BUILD|/srv/a build folder|
+lib.sh|KERBOLIN_ROOTS||
+debian-root|KERBOLIN_ROOTS|/.|a folder other than /
+debian-root|KERBOLIN_ROOTS|roots|an absolute folder
+debian-root|KERBOLIN_ROOTS|/srv/roots,upperdir=/|a folder without blanks, commas or colons
+debian-root|KERBOLIN_ROOTS|/srv/roots|
+EOF
+
+# The renewal of sudo's time stamp ends with the script, however that ends;
+# while the script runs, it renews. The script below keeps root access,
+# tells its refresher's process, and ends as the case says once told to.
+cat > "$scratch/keeps-root" << 'EOF'
+#!/usr/bin/env bash
+# keeps-root SOURCE_DIR DIR: keep_root_access, its refresher's process id
+# into DIR/refresher, then an end as $ENDING says once DIR/end appears.
+set -euo pipefail
+source "$1/script/lib.sh"
+keep_root_access
+echo "$KERBOLIN_REFRESHER" > "$2/refresher.partial"
+mv "$2/refresher.partial" "$2/refresher"
+until [ -e "$2/end" ]; do sleep 0.01; done
+case $ENDING in
+    exit) exit 0 ;;
+    failure) false ;;
+esac
+until false; do sleep 0.01; done
+EOF
+chmod +x "$scratch/keeps-root"
+# wait_until WHAT COMMAND...: true once COMMAND is, checked every 10 ms; on
+# a failure after 60 s, says what was awaited.
+wait_until() {
+    local what=$1 tries=6000
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || { echo "never: $what"; return 1; }
+        sleep 0.01
+    done
+}
+renewals() { grep -c -- '^sudo -n -v' "$1/sudo.log"; }
+at_least_renewals() { [ "$(renewals "$1")" -ge "$2" ]; }
+# gone PID: the process has ended (a zombie that nobody reaped yet is as
+# good as gone: it runs nothing).
+gone() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2> /dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+# ends_with ENDING SIGNAL SECONDS: what came of the refresher when the
+# script ended as ENDING says (by SIGNAL, sent to the script alone, or to
+# its whole process group as a terminal's Ctrl+C is: the script runs in a
+# group of its own, with SIGINT as at a terminal, not ignored as in a
+# script's background), renewing every SECONDS: with a long period only
+# the script's end can stop it; with a short one it is seen renewing first.
+ends_with() {
+    local ending=$1 signal=$2 seconds=$3 dir script refresher
+    dir=$(mktemp -d "$scratch/refresher.XXXXXX")
+    : > "$dir/sudo.log"
+    PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$dir/sudo.log ENDING=$ending \
+        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal=INT setsid "$scratch/keeps-root" "$source_dir" "$dir" &
+    script=$!
+    wait_until "the refresher started" test -e "$dir/refresher" || return
+    refresher=$(cat "$dir/refresher")
+    if [ "$seconds" != 600 ]; then
+        wait_until "two renewals" at_least_renewals "$dir" 2 || return
+    fi
+    touch "$dir/end"
+    case $signal in
+        -) ;;
+        INT) kill -INT -- "-$script" ;;
+        *) kill "-$signal" "$script" ;;
+    esac
+    wait "$script" 2> /dev/null
+    wait_until "the refresher ended with the script" gone "$refresher" || return
+    renewals "$dir" > "$dir/count"
+    echo "$ending ${signal/-/without a signal}" > "$dir/case"
+    echo "ended"
+}
+while IFS='|' read -r ending signal seconds; do
+    expect "the sudo refresher after the script's $ending (${signal/-/no signal})" ended "$(ends_with "$ending" "$signal" "$seconds")"
+done << 'EOF'
+exit|-|600
+failure|-|600
+signal|TERM|600
+signal|HUP|600
+signal|INT|600
+signal|KILL|0.05
+exit|-|0.05
+EOF
+# Nothing a refresher left behind renews: each count holds while the
+# cases after it ran.
+for dir in "$scratch"/refresher.*; do
+    expect "renewals after the refresher ended ($(cat "$dir/case"))" "$(cat "$dir/count")" "$(renewals "$dir")"
+done
 
 # The mirror from the host's apt sources: the Debian archive of the host's
 # release, not its security archive nor another vendor's; deb822 and
