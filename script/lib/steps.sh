@@ -2,10 +2,11 @@
 # The steps of script/test, one function each. Sourced by script/lib.sh.
 
 # Runs every test of the build: unit, headless UI, package and end-to-end
-# in a real X server.
+# in a real X server. Every ctest here fails where it finds no test: a
+# build without its tests must not pass as tested.
 test_project() {
     build_project
-    ctest --test-dir "$KERBOLIN_BUILD" --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir "$KERBOLIN_BUILD" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
 }
 
 # Once more under AddressSanitizer and UndefinedBehaviorSanitizer: every
@@ -13,7 +14,8 @@ test_project() {
 test_sanitized() {
     build_sanitized
     "$KERBOLIN_ROOT/script/fuzz" 20
-    ctest --test-dir "$KERBOLIN_SANITIZED_BUILD" -L 'unit|ui' --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir "$KERBOLIN_SANITIZED_BUILD" -L 'unit|ui' --no-tests=error --output-on-failure \
+        --parallel "$(nproc)" --timeout 600
 }
 
 # Builds the core and its tests with the MPFR arithmetic into
@@ -28,7 +30,8 @@ test_core_on_mpfr() {
             -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
     fi
     cmake --build "$KERBOLIN_MPFR_BUILD" --parallel "$(nproc)"
-    ctest --test-dir "$KERBOLIN_MPFR_BUILD" -L unit --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir "$KERBOLIN_MPFR_BUILD" -L unit --no-tests=error --output-on-failure --parallel "$(nproc)" \
+        --timeout 600
 }
 
 # Cross-builds the whole program and its tests for arm64 into
@@ -51,18 +54,54 @@ test_on_arm64() {
             -DKERBOLIN_BUILD_UI=ON -DKERBOLIN_BUILD_BENCHMARKS=OFF
     fi
     cmake --build "$KERBOLIN_ARM64_BUILD" --parallel "$(nproc)"
-    local labels=('unit|ui|hardening') label
+    local labels=("${arm64_labels_every_release[@]}") label
     if in_second_release_run; then
         echo "arm64: end-to-end and package tests left out on the second release; the first runs them"
     else
-        labels+=(processor package)
+        labels+=("${arm64_labels_first_release[@]}")
     fi
-    # One run per selection, each failing if it finds no test: a label that
-    # went missing must not leave a part out silently.
-    for label in "${labels[@]}"; do
-        ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L "$label" --no-tests=error --output-on-failure \
-            --parallel "$(nproc)" --timeout 600
+    check_arm64_labels "$KERBOLIN_ARM64_BUILD" "${labels[@]}" || return 1
+    for label in "${!arm64_labels_left_out[@]}"; do
+        echo "arm64: label $label left out: ${arm64_labels_left_out[$label]}"
     done
+    ctest --test-dir "$KERBOLIN_ARM64_BUILD" -L "^($(IFS='|' && echo "${labels[*]}"))\$" --no-tests=error \
+        --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# The labels of the arm64 build's tests and what the part does with each:
+# runs it on every release, on the first only, or leaves it out, saying
+# why. check_arm64_labels holds the build to this list.
+arm64_labels_every_release=(unit ui hardening)
+arm64_labels_first_release=(processor package)
+declare -gA arm64_labels_left_out=(
+    [e2e]="only its processor group runs under emulation (label processor)"
+    [monkey]="random input for minutes, which says nothing new about the processor"
+    [script]="the set-up scripts' logic, the same on every processor"
+)
+
+# check_arm64_labels BUILD LABEL...: true if every label of BUILD's tests
+# is one the part runs or leaves out, and each LABEL has tests; otherwise
+# says which is not, on stderr.
+check_arm64_labels() {
+    local build=$1 found label status=0
+    shift
+    found=$(ctest --test-dir "$build" --print-labels | sed -n 's/^  //p')
+    for label in $found; do
+        case " ${arm64_labels_every_release[*]} ${arm64_labels_first_release[*]} ${!arm64_labels_left_out[*]} " in
+            *" $label "*) ;;
+            *)
+                echo "arm64: the tests labelled $label are neither run nor left out here (script/lib/steps.sh)" >&2
+                status=1
+                ;;
+        esac
+    done
+    for label in "$@"; do
+        if ! grep -qx -- "$label" <<< "$found"; then
+            echo "arm64: no test of $build is labelled $label" >&2
+            status=1
+        fi
+    done
+    return $status
 }
 
 # script/run on a fresh machine: tests/script/fresh_run_test.sh, in a root

@@ -9,6 +9,9 @@
 set -uo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# This may run inside the run on the second release; each case says which
+# release run it is.
+unset KERBOLIN_SECOND_RELEASE_RUN
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -266,6 +269,113 @@ debian-root|KERBOLIN_ROOTS|/.|a folder other than /
 debian-root|KERBOLIN_ROOTS|roots|an absolute folder
 debian-root|KERBOLIN_ROOTS|/srv/roots,upperdir=/|a folder without blanks, commas or colons
 debian-root|KERBOLIN_ROOTS|/srv/roots|
+EOF
+
+# The steps on build folders made here, with cmake stood in for (it notes
+# its calls) and the real ctest: build_project and build_program decide
+# whether the build has its tests; each step's ctest fails where the build
+# has none; the arm64 part runs the labels it must and no other.
+#
+# builds_in DIR STATE...: build folders in DIR for the steps (build, asan,
+# mpfr, arm64), each with a CMakeCache.txt holding STATE's lines and the
+# tests of tests.cmake in DIR; a checkout beside them with the real
+# package list and a fuzz script that only says it ran.
+builds_in() {
+    local dir=$1 build
+    shift
+    for build in build asan mpfr arm64; do
+        mkdir -p "$dir/$build"
+        printf '%s\n' "$@" > "$dir/$build/CMakeCache.txt"
+        echo "include(\"$dir/tests.cmake\")" > "$dir/$build/CTestTestfile.cmake"
+    done
+    mkdir -p "$dir/root/script"
+    cp "$source_dir/script/packages" "$dir/root/script/"
+    printf '#!/bin/sh\necho "fuzzing $*"\n' > "$dir/root/script/fuzz"
+    chmod +x "$dir/root/script/fuzz"
+}
+# in_builds DIR COMMAND...: COMMAND with script/lib.sh on the builds in
+# DIR, on an amd64 host, with cmake noting its calls in DIR/cmake.log.
+in_builds() {
+    local dir=$1
+    shift
+    (
+        export PATH=$scratch/bin:$PATH FAKE_HOST=amd64
+        export KERBOLIN_BUILD=$dir/build KERBOLIN_SANITIZED_BUILD=$dir/asan KERBOLIN_MPFR_BUILD=$dir/mpfr \
+            KERBOLIN_ARM64_BUILD=$dir/arm64
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
+        source "$source_dir/script/lib.sh"
+        KERBOLIN_ROOT=$dir/root
+        # shellcheck disable=SC2317 # called by the steps
+        cmake() { echo "cmake $*" >> "$dir/cmake.log"; }
+        # shellcheck disable=SC2034 # read by skip_part
+        KERBOLIN_PART=$1
+        "$@"
+    )
+}
+
+# The test-build decision: which configure a build folder gets, by what
+# it held before. Rows: what the cache held, the function, the options of
+# the configure it ran (none: it kept the configuration).
+while IFS='|' read -r state function expected; do
+    dir=$(mktemp -d "$scratch/decision.XXXXXX")
+    builds_in "$dir"
+    if [ "$state" = "no build" ]; then rm "$dir/build/CMakeCache.txt"; else echo "$state" > "$dir/build/CMakeCache.txt"; fi
+    in_builds "$dir" "$function" > /dev/null 2>&1
+    configured=$(grep -o -- '-DKERBOLIN_BUILD_TESTS=[A-Z]* -DKERBOLIN_BUILD_BENCHMARKS=[A-Z]*' "$dir/cmake.log")
+    expect "$function on a build folder with $state" "$expected" "${configured:-none}"
+done << 'EOF'
+no build|build_program|-DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+no build|build_project|-DKERBOLIN_BUILD_TESTS=ON -DKERBOLIN_BUILD_BENCHMARKS=ON
+KERBOLIN_BUILD_TESTS:BOOL=OFF|build_project|-DKERBOLIN_BUILD_TESTS=ON -DKERBOLIN_BUILD_BENCHMARKS=ON
+KERBOLIN_BUILD_TESTS:BOOL=ON|build_project|none
+KERBOLIN_BUILD_TESTS:BOOL=ON|build_program|none
+KERBOLIN_BUILD_TESTS:BOOL=OFF|build_program|none
+EOF
+
+# A build that has no tests (as script/run leaves build/) fails each step
+# that runs tests, saying so, where ctest alone would pass.
+dir=$scratch/no-tests
+builds_in "$dir" KERBOLIN_BUILD_TESTS:BOOL=ON KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=x87 KERBOLIN_BUILD_UI:BOOL=ON
+: > "$dir/tests.cmake"
+for step in test_project test_sanitized test_core_on_mpfr test_on_arm64; do
+    output=$(in_builds "$dir" "$step" 2>&1)
+    status=$?
+    said=$(grep -c -e 'No tests were found' -e 'no test of .* is labelled' <<< "$output")
+    expect "$step on a build without tests" "fails, saying so" \
+        "$([ $status -ne 0 ] && echo fails || echo "passes ($output)")$([ "$said" -gt 0 ] && echo ", saying so")"
+done
+
+# The arm64 part: the labels it runs on each release, out of a build with
+# one test a label (two for the end-to-end tests, one of them in the
+# processor group), and a build with a label the part does not know or
+# without one it runs. Rows: the release run, the labels beyond the usual
+# ones, those missing, the tests that ran (or the failure).
+arm64_runs() {
+    local release=$1 extra=$2 absent=$3 dir label
+    dir=$(mktemp -d "$scratch/arm64.XXXXXX")
+    builds_in "$dir" KERBOLIN_BUILD_UI:BOOL=ON
+    for label in unit ui hardening package script "e2e;monkey" "e2e;processor" e2e $extra; do
+        case " $absent " in *" $label "*) continue ;; esac
+        name=t_${label//;/_}
+        printf 'add_test(%s "/bin/sh" "-c" "echo %s >> %s/ran")\nset_tests_properties(%s PROPERTIES LABELS "%s")\n' \
+            "$name" "$name" "$dir" "$name" "$label" >> "$dir/tests.cmake"
+    done
+    (
+        [ "$release" = first ] || export KERBOLIN_SECOND_RELEASE_RUN=1
+        in_builds "$dir" test_on_arm64 > "$dir/out" 2>&1
+    ) || { echo "fails: $(grep '^arm64: .*label' "$dir/out" | grep -v '^arm64: label .* left out: ' | sed "s|$dir/arm64|DIR|" | tr '\n' ' ')"; return; }
+    echo "ran: $(sort "$dir/ran" | tr '\n' ' ')"
+}
+while IFS='|' read -r release extra absent expected; do
+    expect "the arm64 part on the $release release${extra:+ with $extra}${absent:+ without $absent}" "$expected" \
+        "$(arm64_runs "$release" "$extra" "$absent")"
+done << 'EOF'
+first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
+second|||ran: t_hardening t_ui t_unit 
+first|speed||fails: arm64: the tests labelled speed are neither run nor left out here (script/lib/steps.sh) 
+first||hardening|fails: arm64: no test of DIR is labelled hardening 
+second||e2e;processor|ran: t_hardening t_ui t_unit 
+first||e2e;processor|fails: arm64: no test of DIR is labelled processor 
 EOF
 
 # The renewal of sudo's time stamp ends with the script, however that ends;
