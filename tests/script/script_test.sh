@@ -88,6 +88,24 @@ for host in amd64 arm64; do
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
 done
 
+# What the real list gives script/run on each kind of host: the default
+# arithmetic is the x87 on amd64 and MPFR on every other processor, which
+# script/run must install to build there, and script/test's cross build
+# is amd64's alone. Rows: the host, whether its run set has MPFR, whether
+# it has a cross set.
+while IFS='|' read -r host mpfr cross; do
+    run=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run)
+    crossing=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages cross)
+    expect "script/run's packages on $host: MPFR, the default arithmetic there" "$mpfr" \
+        "$(grep -qx libmpfr-dev <<< "$run" && echo MPFR || echo 'no MPFR')"
+    expect "script/test's cross build on $host" "$cross" "$([ -n "$crossing" ] && echo cross || echo 'no cross')"
+done << 'EOF'
+amd64|no MPFR|cross
+arm64|MPFR|no cross
+riscv64|MPFR|no cross
+ppc64el|MPFR|no cross
+EOF
+
 # The release decision: which host leaves the Debian 13 run out, and
 # whether CI counts that against the run.
 printf 'PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\nVERSION_ID="12"\nVERSION_CODENAME=bookworm\n' > "$scratch/os-12"
@@ -464,6 +482,68 @@ EOF
 for dir in "$scratch"/refresher.*; do
     expect "renewals after the refresher ended ($(cat "$dir/case"))" "$(cat "$dir/count")" "$(renewals "$dir")"
 done
+
+# The Debian roots of each architecture (debian-root path --arch): the
+# folder's name carries the architecture, a root of one architecture is
+# never given for another's, and one of the same recipe is made once; an
+# architecture dpkg does not know ends with status 77 and the reason. Made
+# as root (id stood in for) by a debootstrap that only notes its
+# architecture in the root, on a host of the architecture asked for, so
+# that nothing needs emulation; in a cache of the test's own.
+cat > "$scratch/bin/debootstrap" << 'EOF'
+#!/usr/bin/env bash
+# The root (the last but one argument) holds the architecture asked for.
+arch=host
+for argument; do
+    case $argument in --arch=*) arch=${argument#--arch=} ;; esac
+done
+target=${*: -2:1}
+mkdir -p "$target"
+echo "$arch" > "$target/made-for"
+echo "debootstrap $*" >> "$KERBOLIN_ROOTS/debootstrap.log"
+EOF
+cat > "$scratch/bin/apt-get" << 'EOF'
+#!/bin/sh
+echo "apt-get must not run here: $*" >&2
+exit 1
+EOF
+chmod +x "$scratch/bin/debootstrap" "$scratch/bin/apt-get"
+roots=$scratch/roots
+mkdir -p "$roots"
+# An old root of another recipe, unused for three weeks, goes when a root
+# is made; one used a day ago stays.
+mkdir -p "$roots/bookworm-unused" "$roots/bookworm-in-use"
+touch -d '21 days ago' "$roots/bookworm-unused/.complete"
+touch -d '1 day ago' "$roots/bookworm-in-use/.complete"
+# root_for HOST ARGUMENTS...: the root debian-root path gave (its folder's
+# name, the key shown as KEY), what it was made for, and how many roots
+# debootstrap has made so far; or the status and the message.
+root_for() {
+    local host=$1 dir status
+    shift
+    dir=$(PATH=$scratch/bin:$PATH FAKE_HOST=$host FAKE_UID=0 KERBOLIN_ROOTS=$roots KERBOLIN_MIRROR=http://m.example \
+        "$source_dir/script/debian-root" path "$@" 2> "$scratch/root_for.err")
+    status=$?
+    [ $status -eq 0 ] || { echo "status $status: $(grep -v '^dpkg-architecture' "$scratch/root_for.err")"; return; }
+    echo "$dir" >> "$scratch/roots.given"
+    echo "${dir#"$roots"/}" | sed -E 's/-[0-9a-f]{16}$/-KEY/'
+    echo "made for $(cat "$dir/made-for"), $(wc -l < "$roots/debootstrap.log") made"
+}
+while IFS='|' read -r host arguments expected; do
+    # shellcheck disable=SC2086 # one word an argument
+    expect "debian-root path $arguments on $host" "$expected" "$(root_for "$host" $arguments | tr '\n' ' ')"
+done << 'EOF'
+amd64|bookworm|bookworm-KEY made for host, 1 made 
+amd64|--arch amd64 bookworm|bookworm-amd64-KEY made for amd64, 2 made 
+arm64|--arch arm64 bookworm|bookworm-arm64-KEY made for arm64, 3 made 
+arm64|--arch arm64 bookworm|bookworm-arm64-KEY made for arm64, 3 made 
+riscv64|--arch riscv64 bookworm|bookworm-riscv64-KEY made for riscv64, 4 made 
+amd64|--arch nosuch bookworm|status 77: debian-root: this machine cannot run nosuch programs: dpkg does not know the architecture 
+EOF
+expect "each architecture a root of its own" "4 roots for 5 requests" \
+    "$(sort -u "$scratch/roots.given" | wc -l) roots for $(wc -l < "$scratch/roots.given") requests"
+expect "the roots left in the cache" "bookworm-KEY bookworm-amd64-KEY bookworm-arm64-KEY bookworm-in-use bookworm-riscv64-KEY" \
+    "$(find "$roots" -mindepth 1 -maxdepth 1 -type d -not -name '.*' -printf '%f\n' | sed -E 's/-[0-9a-f]{16}$/-KEY/' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 
 # The mirror from the host's apt sources: the Debian archive of the host's
 # release, not its security archive nor another vendor's; deb822 and
