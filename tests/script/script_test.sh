@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# script_test.sh: the pure parts of script/lib.sh and script/debian-root,
-# each over a table of cases: which packages a purpose and host get from
-# the package list, which release runs the suite once more in a Debian 13
-# root, that on CI a part that left itself out fails the run, what a user
-# without root access is told, and which mirror the host's apt sources name.
+# script_test.sh: script/lib.sh and script/debian-root, each over a table
+# of cases, with stand-ins for what would reach outside the run (dpkg, id,
+# sudo, cmake, debootstrap): which packages a purpose and host get from the
+# package list, which release runs the suite once more in a Debian 13
+# root, that on CI a part that left itself out fails the run, when sudo
+# may ask for a password and what a user without root access is told,
+# what as_root hands on, which folders are refused, that the sudo
+# refresher ends with the script, the test-build decision and the steps on
+# a build without tests, the arm64 part's labels, the roots of each
+# architecture, and which mirror the host's apt sources name.
 # Each case runs in a subshell with its own PATH and environment.
 # shellcheck disable=SC2030,SC2031
 set -uo pipefail
