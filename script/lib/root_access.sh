@@ -72,10 +72,12 @@ keep_root_access() {
 }
 
 # refresh_root_access SCRIPT SECONDS: renews sudo's time stamp every
-# SECONDS while the process SCRIPT runs; ends at once on SIGTERM.
+# SECONDS while the process SCRIPT runs; ends at once, with its sleep, on
+# SIGTERM (from stop_keeping_root_access), SIGINT (Ctrl+C reaches the
+# whole process group) or SIGHUP.
 refresh_root_access() {
     local script=$1 seconds=$2 nap=
-    trap '[ -z "$nap" ] || kill "$nap" 2> /dev/null; exit 0' TERM
+    trap '[ -z "$nap" ] || kill "$nap" 2> /dev/null; exit 0' TERM INT HUP
     while kill -0 "$script" 2> /dev/null; do
         sleep "$seconds" &
         nap=$!

@@ -433,6 +433,8 @@ wait_until() {
     done
 }
 renewals() { grep -c -- '^sudo -n -v' "$1/sudo.log"; }
+# nothing_left DIR: no process runs with the environment of DIR's case.
+nothing_left() { ! grep -qsz -- "^SUDO_LOG=$1/sudo.log\$" /proc/[0-9]*/environ; }
 at_least_renewals() { [ "$(renewals "$1")" -ge "$2" ]; }
 # gone PID: the process has ended (a zombie that nobody reaped yet is as
 # good as gone: it runs nothing).
@@ -441,6 +443,9 @@ gone() {
     state=$(awk '{ print $3 }' "/proc/$1/stat" 2> /dev/null) || return 0
     [ -z "$state" ] || [ "$state" = Z ]
 }
+# give_up SCRIPT: a case that failed stops what it started (the script's
+# process group), so that the next ones run as before.
+give_up() { kill -KILL -- "-$1" 2> /dev/null; }
 # ends_with ENDING SIGNAL SECONDS: what came of the refresher when the
 # script ended as ENDING says (by SIGNAL, sent to the script alone, or to
 # its whole process group as a terminal's Ctrl+C is: the script runs in a
@@ -452,12 +457,13 @@ ends_with() {
     dir=$(mktemp -d "$scratch/refresher.XXXXXX")
     : > "$dir/sudo.log"
     PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$dir/sudo.log ENDING=$ending \
-        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal=INT setsid "$scratch/keeps-root" "$source_dir" "$dir" &
+        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal=INT \
+        setsid "$scratch/keeps-root" "$source_dir" "$dir" > "$dir/out" 2>&1 &
     script=$!
-    wait_until "the refresher started" test -e "$dir/refresher" || return
+    wait_until "the refresher started" test -e "$dir/refresher" || { give_up "$script"; return; }
     refresher=$(cat "$dir/refresher")
     if [ "$seconds" != 600 ]; then
-        wait_until "two renewals" at_least_renewals "$dir" 2 || return
+        wait_until "two renewals" at_least_renewals "$dir" 2 || { give_up "$script"; return; }
     fi
     touch "$dir/end"
     case $signal in
@@ -466,7 +472,8 @@ ends_with() {
         *) kill "-$signal" "$script" ;;
     esac
     wait "$script" 2> /dev/null
-    wait_until "the refresher ended with the script" gone "$refresher" || return
+    wait_until "the refresher ended with the script" gone "$refresher" || { give_up "$script"; return; }
+    wait_until "nothing the script started still runs" nothing_left "$dir" || { give_up "$script"; return; }
     renewals "$dir" > "$dir/count"
     echo "$ending ${signal/-/without a signal}" > "$dir/case"
     echo "ended"
