@@ -449,15 +449,16 @@ give_up() { kill -KILL -- "-$1" 2> /dev/null; }
 # ends_with ENDING SIGNAL SECONDS: what came of the refresher when the
 # script ended as ENDING says (by SIGNAL, sent to the script alone, or to
 # its whole process group as a terminal's Ctrl+C is: the script runs in a
-# group of its own, with SIGINT as at a terminal, not ignored as in a
-# script's background), renewing every SECONDS: with a long period only
-# the script's end can stop it; with a short one it is seen renewing first.
+# group of its own, with every signal as at a terminal, none ignored as in
+# a script's background or under nohup), renewing every SECONDS: with a
+# long period only the script's end can stop it; with a short one it is
+# seen renewing first.
 ends_with() {
     local ending=$1 signal=$2 seconds=$3 dir script refresher
     dir=$(mktemp -d "$scratch/refresher.XXXXXX")
     : > "$dir/sudo.log"
     PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$dir/sudo.log ENDING=$ending \
-        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal=INT \
+        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal \
         setsid "$scratch/keeps-root" "$source_dir" "$dir" > "$dir/out" 2>&1 &
     script=$!
     wait_until "the refresher started" test -e "$dir/refresher" || { give_up "$script"; return; }
@@ -471,6 +472,7 @@ ends_with() {
         INT) kill -INT -- "-$script" ;;
         *) kill "-$signal" "$script" ;;
     esac
+    wait_until "the script ended" gone "$script" || { give_up "$script"; return; }
     wait "$script" 2> /dev/null
     wait_until "the refresher ended with the script" gone "$refresher" || { give_up "$script"; return; }
     wait_until "nothing the script started still runs" nothing_left "$dir" || { give_up "$script"; return; }
