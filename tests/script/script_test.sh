@@ -494,6 +494,7 @@ EOF
 # Nothing a refresher left behind renews: each count holds while the
 # cases after it ran.
 for dir in "$scratch"/refresher.*; do
+    [ -e "$dir/case" ] || continue  # a case that failed, as said above
     expect "renewals after the refresher ended ($(cat "$dir/case"))" "$(cat "$dir/count")" "$(renewals "$dir")"
 done
 
