@@ -90,6 +90,7 @@ fi
 
 debian_root=$1 suite=$2 package_dir=$3 scratch=$4 title=$5 arch=${6:-}
 # as_root: the roots need root, through sudo for a normal user.
+# shellcheck source=SCRIPTDIR/../script/lib.sh
 source "$(dirname "$debian_root")/lib.sh"
 apt_cache=$(apt_cache_of "$suite${arch:+-$arch}")
 
@@ -99,7 +100,7 @@ mkdir -p "$scratch/package"
 cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
-root=$(as_root "$debian_root" path ${arch:+--arch "$arch"} "$suite" ca-certificates)
+root=$(as_root_for_roots "$debian_root" path ${arch:+--arch "$arch"} "$suite" ca-certificates)
 status=$?
 if [ $status -eq 77 ]; then
     # With CI=true every part must run: a machine that cannot is a failure.
@@ -125,7 +126,7 @@ display=:$(sed -n 1p "$scratch/display")
 [ "$display" != ":" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 
 # One run at a time per downloaded-package cache: apt locks it.
-as_root flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
+as_root_for_roots flock "$apt_cache/.lock" "$debian_root" run "$root" --bind "$scratch:/check" \
     --bind "$apt_cache:/var/cache/apt/archives" --bind /tmp/.X11-unix:/tmp/.X11-unix \
     -- bash /check/install_test.sh inside "$display" &
 inner=$!

@@ -16,6 +16,7 @@ set -uo pipefail
 
 source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
 # as_root (sudo for a normal user) and in_second_release_run.
+# shellcheck source=SCRIPTDIR/../script/lib.sh
 source "$source/script/lib.sh"
 cache=/var/cache/kerbolin
 apt_cache=$(apt_cache_of "$suite")
@@ -52,7 +53,7 @@ keep_downloads() {
     local deb name
     for deb in "$downloads"/*.deb; do
         name=${deb##*/}
-        [ -e "$apt_cache/$name" ] || as_root sh -c 'cp "$1" "$2/.$3" && mv "$2/.$3" "$2/$3"' sh "$deb" "$apt_cache" "$name"
+        [ -e "$apt_cache/$name" ] || { as_root cp "$deb" "$apt_cache/.$name" && as_root mv "$apt_cache/.$name" "$apt_cache/$name"; }
     done
 }
 chmod +x "$scratch/scripts"/*
@@ -85,6 +86,7 @@ if [ "$upgrade" = upgrade ]; then
         older_deb=$scratch/kerbolin_1.0.deb
         built_from="this package repacked, since this clone lacks the commit before $changed"
     fi
+    # shellcheck disable=SC2016 # dpkg-deb's own fields
     echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
     # A local archive that holds only the older package: piuparts installs
     # it from there by name, then upgrades it with the package file.
@@ -97,10 +99,10 @@ else
     options+=(--no-upgrade-test)
 fi
 
-root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
+root=$(as_root_for_roots "$source/script/debian-root" path "$suite" ca-certificates) || fail "no $suite root"
 echo "Root: $root"
 # piuparts copies the root into a folder of its own while it works.
-work=${KERBOLIN_ROOTS:-$cache/roots}/.scratch
+work=$KERBOLIN_ROOTS/.scratch
 as_root mkdir -p "$work"
 # The mirror the root was made from.
 mirror=$(awk '$1 == "deb" { print $2; exit }' "$root/etc/apt/sources.list")

@@ -33,11 +33,13 @@ if [ -n "$this_package" ] && [ -z "$(git -C "$source" status --porcelain --untra
     echo "First: this build's own package"
 else
     [ -z "$this_package" ] || echo "First: built from the last commit, as this build is not of it (changes, or not built since)"
+    # shellcheck disable=SC2030 # each build has an environment of its own
     (umask 0022; export TZ=UTC LC_ALL=C.UTF-8 HOME=$scratch/home-one
         "$package" "$source" "$commit" "$first") >"$scratch/one.log" 2>&1 \
         || { cat "$scratch/one.log"; echo "FAIL: the first build"; exit 1; }
     first=$first/build
 fi
+# shellcheck disable=SC2031 # each build has an environment of its own
 (umask 0002; export TZ=Pacific/Kiritimati LC_ALL=POSIX HOME=$scratch/home-two
     faketime -f +400d "$package" "$source" "$commit" "$second") >"$scratch/two.log" 2>&1 \
     || { cat "$scratch/two.log"; echo "FAIL: the second build"; exit 1; }

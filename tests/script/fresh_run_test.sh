@@ -16,6 +16,7 @@ set -uo pipefail
 readonly NO_DISPLAY="Kerbolin: Keine grafische Oberfläche erreichbar; das Programm braucht X11 oder Wayland."
 
 inside() {
+    # shellcheck source=SCRIPTDIR/../../script/lib.sh
     source /kerbolin/script/lib.sh
     local before needed problems=()
     before=$(installed)
@@ -58,9 +59,9 @@ suite=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../../script/lib.sh"
 apt_cache=$(apt_cache_of "$suite")
 # The root of the package's install test: a bare system.
-root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
+root=$(as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" path "$suite" ca-certificates) || { echo "FAIL: no $suite root"; exit 1; }
 echo "script/run in a fresh $suite root ($root), from $KERBOLIN_ROOT"
 # One run at a time per downloaded-package cache: apt locks it.
-as_root flock "$apt_cache/.lock" "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$KERBOLIN_ROOT:/kerbolin" \
+as_root_for_roots flock "$apt_cache/.lock" "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$KERBOLIN_ROOT:/kerbolin" \
     --bind "$apt_cache:/var/cache/apt/archives" -- \
     bash /kerbolin/tests/script/fresh_run_test.sh inside

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# script_test.sh: the pure parts of script/lib.sh and script/debian-root,
-# each over a table of cases: which packages a purpose and host get from
-# the package list, which release runs the suite once more in a Debian 13
-# root, that on CI a part that left itself out fails the run, that the core
-# on MPFR is left out only on a host without the x87, what a user
-# without root access is told, and which mirror the host's apt sources name.
+# script_test.sh: script/lib.sh and script/debian-root, each over a table
+# of cases, with stand-ins for what would reach outside the run (dpkg, id,
+# sudo, cmake, debootstrap): which packages a purpose and host get from the
+# package list, which release runs the suite once more in a Debian 13
+# root, that on CI a part that left itself out fails the run, that the
+# core on MPFR is left out only on a host without the x87, when sudo
+# may ask for a password and what a user without root access is told,
+# what as_root hands on, which folders are refused, that the sudo
+# refresher ends with the script, the test-build decision and the steps on
+# a build without tests, the arm64 part's labels, the roots of each
+# architecture, and which mirror the host's apt sources name.
+# Each case runs in a subshell with its own PATH and environment.
+# shellcheck disable=SC2030,SC2031
 set -uo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# This may run inside the run on the second release; each case says which
+# release run it is.
+unset KERBOLIN_SECOND_RELEASE_RUN
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -20,15 +30,31 @@ expect() {
     fi
 }
 
-# A copy of the scripts with a package list of our own, and a dpkg that
-# tells the host architecture of $FAKE_HOST.
+# A copy of the scripts with a package list of our own, and stand-ins on
+# PATH: dpkg tells the host architecture $FAKE_HOST, id the user id
+# $FAKE_UID, and sudo notes each call in $SUDO_LOG and answers as
+# $SUDO_ANSWERS says (yes: without a password; password: once it asked
+# for one; no: never).
 mkdir -p "$scratch/tree/script" "$scratch/bin"
-cp "$source_dir/script/lib.sh" "$scratch/tree/script/"
+cp -r "$source_dir/script/lib.sh" "$source_dir/script/lib" "$scratch/tree/script/"
 cat > "$scratch/bin/dpkg" << 'EOF'
 #!/bin/sh
 [ "$1" = --print-architecture ] && echo "$FAKE_HOST"
 EOF
-chmod +x "$scratch/bin/dpkg"
+cat > "$scratch/bin/id" << 'EOF'
+#!/bin/sh
+[ "$1" = -u ] && echo "$FAKE_UID"
+EOF
+cat > "$scratch/bin/sudo" << 'EOF'
+#!/bin/sh
+echo "sudo $*" >> "$SUDO_LOG"
+case $SUDO_ANSWERS in
+    yes) exit 0 ;;
+    password) [ "$1" = -v ] ;;  # only after asking for the password
+    *) exit 1 ;;
+esac
+EOF
+chmod +x "$scratch/bin/dpkg" "$scratch/bin/id" "$scratch/bin/sudo"
 cat > "$scratch/tree/script/packages" << 'EOF'
 # A comment, then a blank line and one of spaces only
 
@@ -44,9 +70,11 @@ EOF
 
 # wanted_packages: purposes, the host column, comments and blank lines.
 packages_of() {
+    # shellcheck source=/dev/null # a copy of script/lib.sh
     (export PATH=$scratch/bin:$PATH FAKE_HOST=$1 && shift && source "$scratch/tree/script/lib.sh" && wanted_packages "$@" | tr '\n' ' ')
 }
 while IFS='|' read -r host purposes expected; do
+    # shellcheck disable=SC2086 # one word a purpose
     expect "wanted_packages $purposes on $host" "$expected" "$(packages_of "$host" $purposes)"
 done << 'EOF'
 amd64|run|compiler x87-only 
@@ -66,6 +94,24 @@ for host in amd64 arm64; do
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
 done
 
+# What the real list gives script/run on each kind of host: the default
+# arithmetic is the x87 on amd64 and MPFR on every other processor, which
+# script/run must install to build there, and script/test's cross build
+# is amd64's alone. Rows: the host, whether its run set has MPFR, whether
+# it has a cross set.
+while IFS='|' read -r host mpfr cross; do
+    run=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run)
+    crossing=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages cross)
+    expect "script/run's packages on $host: MPFR, the default arithmetic there" "$mpfr" \
+        "$(grep -qx libmpfr-dev <<< "$run" && echo MPFR || echo 'no MPFR')"
+    expect "script/test's cross build on $host" "$cross" "$([ -n "$crossing" ] && echo cross || echo 'no cross')"
+done << 'EOF'
+amd64|no MPFR|cross
+arm64|MPFR|no cross
+riscv64|MPFR|no cross
+ppc64el|MPFR|no cross
+EOF
+
 # The release decision: which host leaves the Debian 13 run out, and
 # whether CI counts that against the run.
 printf 'PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\nVERSION_ID="12"\nVERSION_CODENAME=bookworm\n' > "$scratch/os-12"
@@ -76,7 +122,8 @@ decision() {
     local os=$1; shift
     (
         unset CI KERBOLIN_SKIP_OTHER_RELEASE KERBOLIN_SECOND_RELEASE_RUN
-        [ $# -eq 0 ] || export "$@"
+        [ $# -eq 0 ] || export "${@?}"
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_PART="Debian 13 run"
         debian_13_run_left_out "$(debian_release "$scratch/$os")" > /dev/null || { echo run; exit; }
@@ -102,10 +149,12 @@ EOF
 every_part() {
     (
         unset CI KERBOLIN_SECOND_RELEASE_RUN
-        [ $# -eq 0 ] || export "$@"
+        [ $# -eq 0 ] || export "${@?}"
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_PART="Build and tests"
         first_release_only > /dev/null && echo -n "first release only, "
+        # shellcheck disable=SC2034 # read by skip_part
         KERBOLIN_PART="Core on MPFR"
         [ "${LEAVE_OUT:-}" = 1 ] && skip_part "no MPFR here" > /dev/null
         check_every_part_ran 2>&1 | tr '\n' ' '
@@ -151,39 +200,394 @@ amd64|mpfr|fails, MPFR tested: no, CI passes: Core on MPFR: the default build is
 i386|mpfr|fails, MPFR tested: no, CI passes: Core on MPFR: the default build is on MPFR, but i386 has the x87, which would go untested (configure it with KERBOLIN_ARITHMETIC empty or x87)
 EOF
 
-# need_root_access as a normal user (id and sudo stood in for): on with
-# sudo that asks nothing; otherwise, with no terminal to type a password
-# at, one line and an end before anything else runs.
-root_access() {
-    (
-        source "$source_dir/script/lib.sh"
-        id() { echo 1000; }
-        sudo() { [ "$SUDO_ANSWERS" = yes ]; }
-        SUDO_ANSWERS=$1
-        need_root_access "the 3 missing packages" 2>&1
-        echo "went on"
-    ) < /dev/null
+# need_root_access as a normal user whose sudo wants a password: it asks
+# (sudo -v) when its input is a terminal, whatever its output goes to, as
+# in "script/test | tee log"; without a terminal, one line and an end
+# before anything else runs. The terminal is a pseudo-terminal of script(1).
+cat > "$scratch/need-root" << 'EOF'
+#!/usr/bin/env bash
+# need-root SOURCE_DIR OUT: need_root_access's line and "went on" into OUT.
+source "$1/script/lib.sh"
+need_root_access "the 3 missing packages" 2>> "$2"
+echo "went on" >> "$2"
+EOF
+chmod +x "$scratch/need-root"
+# asked SUDO_ANSWERS WHERE REDIRECTIONS: how often need_root_access had
+# sudo ask for a password, and what it said, with its input from WHERE
+# ("terminal", or "none": /dev/null) and, at the terminal, with those
+# redirections of the shell's there.
+asked() {
+    local answers=$1 where=$2 redirect=$3 out=$scratch/need-root.out
+    : > "$out"
+    export PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=$answers SUDO_LOG=$scratch/need-root.sudo
+    : > "$SUDO_LOG"
+    if [ "$where" = terminal ]; then
+        script -q -e -c "$scratch/need-root $source_dir $out $redirect" /dev/null < /dev/null > /dev/null 2>&1
+    else
+        "$scratch/need-root" "$source_dir" "$out" < /dev/null 2>&1 | cat > /dev/null
+    fi
+    echo "$(grep -c -- '^sudo -v' "$SUDO_LOG") password prompt(s): $(cat "$out")"
 }
-expect "need_root_access with sudo" "went on" "$(root_access yes)"
-expect "need_root_access without sudo" "script/$(basename "$0"): the 3 missing packages need root: run it as root, or as a user who may use sudo (from a terminal if sudo asks for a password)" "$(root_access no)"
+need_root_line="script/need-root: the 3 missing packages need root: run it as root, or as a user who may use sudo (from a terminal if sudo asks for a password)"
+while IFS=';' read -r answers where redirect expected; do
+    expect "need_root_access, sudo answering $answers, input from $where, output ${redirect:-to it}" \
+        "${expected/NEED_ROOT/$need_root_line}" "$(asked "$answers" "$where" "$redirect")"
+done << 'EOF'
+password;terminal;;1 password prompt(s): went on
+password;terminal;| cat;1 password prompt(s): went on
+password;terminal;> /dev/null;1 password prompt(s): went on
+password;none;;0 password prompt(s): NEED_ROOT
+no;terminal;;1 password prompt(s): NEED_ROOT
+yes;none;;0 password prompt(s): went on
+no;none;;0 password prompt(s): NEED_ROOT
+EOF
 
-# as_root for a normal user: through sudo, handing on CI and the exported
-# KERBOLIN_ variables, which sudo would drop.
+# as_root: as it is for root; through sudo for a normal user, handing on
+# only the exported variables the step names (sudo would drop them all).
+# Rows: uid, variables exported, variables set only, the call, what ran.
 through_sudo() {
+    local uid=$1 exported=$2 set_only=$3 call=$4
     (
         for name in $(compgen -e); do
             case $name in KERBOLIN_* | CI) unset "$name" ;; esac
         done
-        export CI=true KERBOLIN_MIRROR=http://mirror.example/debian
-        KERBOLIN_NOT_EXPORTED=1
+        local assignments
+        read -r -a assignments <<< "$exported"
+        [ ${#assignments[@]} -eq 0 ] || export "${assignments[@]?}"
+        read -r -a assignments <<< "$set_only"
+        [ ${#assignments[@]} -eq 0 ] || declare "${assignments[@]?}"
+        export PATH=$scratch/bin:$PATH FAKE_UID=$uid SUDO_ANSWERS=yes SUDO_LOG=$scratch/sudo.log
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
-        id() { echo 1000; }
-        sudo() { echo "sudo $*"; }
-        as_root apt-get update
+        : > "$SUDO_LOG"
+        # shellcheck disable=SC2086 # one word an argument
+        $call
+        cat "$SUDO_LOG"
     )
 }
-expect "as_root as a normal user" "sudo -n -- env CI=true KERBOLIN_MIRROR=http://mirror.example/debian apt-get update" \
-    "$(through_sudo)"
+while IFS='|' read -r uid exported set_only call expected; do
+    expect "$call as uid $uid with ${exported:-nothing} exported${set_only:+, $set_only set}" "$expected" \
+        "$(through_sudo "$uid" "$exported" "$set_only" "$call")"
+done << 'EOF'
+1000|CI=true KERBOLIN_MIRROR=http://m.example KERBOLIN_BUILD=/b||as_root apt-get update|sudo -n -- env apt-get update
+1000|CI=true KERBOLIN_MIRROR=http://m.example KERBOLIN_BUILD=/b||as_root_for_roots debian-root path|sudo -n -- env KERBOLIN_MIRROR=http://m.example CI=true debian-root path
+1000|KERBOLIN_ROOTS=/srv/roots|CI=true|as_root_for_roots debian-root path|sudo -n -- env KERBOLIN_ROOTS=/srv/roots debian-root path
+1000||KERBOLIN_MIRROR=http://m.example|as_root --keep KERBOLIN_MIRROR env|sudo -n -- env env
+0|CI=true||as_root_for_roots echo ran|ran
+EOF
+
+# The folders removed as root at times: each absolute and not /, told in
+# one line before anything runs; the roots' one also without blanks, which
+# debootstrap cannot take. script/lib.sh checks them all, debian-root its
+# own. Rows: the program, the variable, its value, the end of the line
+# (empty: accepted).
+folder_check() {
+    local program=$1 name=$2 value=$3
+    (
+        for variable in $(compgen -e); do
+            case $variable in KERBOLIN_*) unset "$variable" ;; esac
+        done
+        export "$name=$value"
+        if [ "$program" = lib.sh ]; then
+            # shellcheck source=SCRIPTDIR/../../script/lib.sh
+            source "$source_dir/script/lib.sh" 2>&1
+        else
+            { KERBOLIN_MIRROR=http://m.example "$source_dir/script/debian-root" mirror > /dev/null; } 2>&1
+        fi
+    )
+    echo "status $?"
+}
+while IFS='|' read -r program name value expected; do
+    prefix=$0
+    [ "$program" = lib.sh ] || prefix=$source_dir/script/debian-root
+    if [ -n "$expected" ]; then
+        expected="$prefix: $name must be $expected, not '$value'"$'\n'"status 1"
+    else
+        expected="status 0"
+    fi
+    expect "$program with $name='$value'" "$expected" "$(folder_check "$program" "$name" "$value")"
+done << 'EOF'
+lib.sh|KERBOLIN_BUILD|build|an absolute folder
+lib.sh|KERBOLIN_BUILD|/|a folder other than /
+lib.sh|KERBOLIN_SANITIZED_BUILD|/tmp/..|a folder other than /
+lib.sh|KERBOLIN_MPFR_BUILD|//|a folder other than /
+lib.sh|KERBOLIN_ARM64_BUILD|./build-arm64|an absolute folder
+lib.sh|KERBOLIN_APT_CACHE|var/cache|an absolute folder
+lib.sh|KERBOLIN_ROOTS|/|a folder other than /
+lib.sh|KERBOLIN_ROOTS|/srv/kerbolin roots|a folder without blanks, commas or colons
+lib.sh|KERBOLIN_BUILD|/srv/a build folder|
+lib.sh|KERBOLIN_ROOTS||
+debian-root|KERBOLIN_ROOTS|/.|a folder other than /
+debian-root|KERBOLIN_ROOTS|roots|an absolute folder
+debian-root|KERBOLIN_ROOTS|/srv/roots,upperdir=/|a folder without blanks, commas or colons
+debian-root|KERBOLIN_ROOTS|/srv/roots|
+EOF
+
+# The steps on build folders made here, with cmake stood in for (it notes
+# its calls) and the real ctest: build_project and build_program decide
+# whether the build has its tests; each step's ctest fails where the build
+# has none; the arm64 part runs the labels it must and no other.
+#
+# builds_in DIR STATE...: build folders in DIR for the steps (build, asan,
+# mpfr, arm64), each with a CMakeCache.txt holding STATE's lines and the
+# tests of tests.cmake in DIR; a checkout beside them with the real
+# package list and a fuzz script that only says it ran.
+builds_in() {
+    local dir=$1 build
+    shift
+    for build in build asan mpfr arm64; do
+        mkdir -p "$dir/$build"
+        printf '%s\n' "$@" > "$dir/$build/CMakeCache.txt"
+        echo "include(\"$dir/tests.cmake\")" > "$dir/$build/CTestTestfile.cmake"
+    done
+    mkdir -p "$dir/root/script"
+    cp "$source_dir/script/packages" "$dir/root/script/"
+    printf '#!/bin/sh\necho "fuzzing $*"\n' > "$dir/root/script/fuzz"
+    chmod +x "$dir/root/script/fuzz"
+}
+# in_builds DIR COMMAND...: COMMAND with script/lib.sh on the builds in
+# DIR, on an amd64 host, with cmake noting its calls in DIR/cmake.log.
+in_builds() {
+    local dir=$1
+    shift
+    (
+        export PATH=$scratch/bin:$PATH FAKE_HOST=amd64
+        export KERBOLIN_BUILD=$dir/build KERBOLIN_SANITIZED_BUILD=$dir/asan KERBOLIN_MPFR_BUILD=$dir/mpfr \
+            KERBOLIN_ARM64_BUILD=$dir/arm64
+        # shellcheck source=SCRIPTDIR/../../script/lib.sh
+        source "$source_dir/script/lib.sh"
+        KERBOLIN_ROOT=$dir/root
+        # shellcheck disable=SC2317 # called by the steps
+        cmake() { echo "cmake $*" >> "$dir/cmake.log"; }
+        # shellcheck disable=SC2034 # read by skip_part
+        KERBOLIN_PART=$1
+        "$@"
+    )
+}
+
+# The test-build decision: which configure a build folder gets, by what
+# it held before. Rows: what the cache held, the function, the options of
+# the configure it ran (none: it kept the configuration).
+while IFS='|' read -r state function expected; do
+    dir=$(mktemp -d "$scratch/decision.XXXXXX")
+    builds_in "$dir"
+    if [ "$state" = "no build" ]; then rm "$dir/build/CMakeCache.txt"; else echo "$state" > "$dir/build/CMakeCache.txt"; fi
+    in_builds "$dir" "$function" > /dev/null 2>&1
+    configured=$(grep -o -- '-DKERBOLIN_BUILD_TESTS=[A-Z]* -DKERBOLIN_BUILD_BENCHMARKS=[A-Z]*' "$dir/cmake.log")
+    expect "$function on a build folder with $state" "$expected" "${configured:-none}"
+done << 'EOF'
+no build|build_program|-DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+no build|build_project|-DKERBOLIN_BUILD_TESTS=ON -DKERBOLIN_BUILD_BENCHMARKS=ON
+KERBOLIN_BUILD_TESTS:BOOL=OFF|build_project|-DKERBOLIN_BUILD_TESTS=ON -DKERBOLIN_BUILD_BENCHMARKS=ON
+KERBOLIN_BUILD_TESTS:BOOL=ON|build_project|none
+KERBOLIN_BUILD_TESTS:BOOL=ON|build_program|none
+KERBOLIN_BUILD_TESTS:BOOL=OFF|build_program|none
+EOF
+
+# A build that has no tests (as script/run leaves build/) fails each step
+# that runs tests, saying so, where ctest alone would pass.
+dir=$scratch/no-tests
+builds_in "$dir" KERBOLIN_BUILD_TESTS:BOOL=ON KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=x87 KERBOLIN_BUILD_UI:BOOL=ON
+: > "$dir/tests.cmake"
+for step in test_project test_sanitized test_core_on_mpfr test_on_arm64; do
+    output=$(in_builds "$dir" "$step" 2>&1)
+    status=$?
+    said=$(grep -c -e 'No tests were found' -e 'no test of .* is labelled' <<< "$output")
+    expect "$step on a build without tests" "fails, saying so" \
+        "$([ $status -ne 0 ] && echo fails || echo "passes ($output)")$([ "$said" -gt 0 ] && echo ", saying so")"
+done
+
+# The arm64 part: the labels it runs on each release, out of a build with
+# one test a label (two for the end-to-end tests, one of them in the
+# processor group), and a build with a label the part does not know or
+# without one it runs. Rows: the release run, the labels beyond the usual
+# ones, those missing, the tests that ran (or the failure).
+arm64_runs() {
+    local release=$1 extra=$2 absent=$3 dir label
+    dir=$(mktemp -d "$scratch/arm64.XXXXXX")
+    builds_in "$dir" KERBOLIN_BUILD_UI:BOOL=ON
+    for label in unit ui hardening package script "e2e;monkey" "e2e;processor" e2e $extra; do
+        case " $absent " in *" $label "*) continue ;; esac
+        name=t_${label//;/_}
+        printf 'add_test(%s "/bin/sh" "-c" "echo %s >> %s/ran")\nset_tests_properties(%s PROPERTIES LABELS "%s")\n' \
+            "$name" "$name" "$dir" "$name" "$label" >> "$dir/tests.cmake"
+    done
+    (
+        [ "$release" = first ] || export KERBOLIN_SECOND_RELEASE_RUN=1
+        in_builds "$dir" test_on_arm64 > "$dir/out" 2>&1
+    ) || { echo "fails: $(grep '^arm64: .*label' "$dir/out" | grep -v '^arm64: label .* left out: ' | sed "s|$dir/arm64|DIR|" | tr '\n' ' ')"; return; }
+    echo "ran: $(sort "$dir/ran" | tr '\n' ' ')"
+}
+while IFS='|' read -r release extra absent expected; do
+    expect "the arm64 part on the $release release${extra:+ with $extra}${absent:+ without $absent}" "$expected" \
+        "$(arm64_runs "$release" "$extra" "$absent")"
+done << 'EOF'
+first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
+second|||ran: t_hardening t_ui t_unit 
+first|speed||fails: arm64: the tests labelled speed are neither run nor left out here (script/lib/steps.sh) 
+first||hardening|fails: arm64: no test of DIR is labelled hardening 
+second||e2e;processor|ran: t_hardening t_ui t_unit 
+first||e2e;processor|fails: arm64: no test of DIR is labelled processor 
+EOF
+
+# The renewal of sudo's time stamp ends with the script, however that ends;
+# while the script runs, it renews. The script below keeps root access,
+# tells its refresher's process, and ends as the case says once told to.
+cat > "$scratch/keeps-root" << 'EOF'
+#!/usr/bin/env bash
+# keeps-root SOURCE_DIR DIR: keep_root_access, its refresher's process id
+# into DIR/refresher, then an end as $ENDING says once DIR/end appears.
+set -euo pipefail
+source "$1/script/lib.sh"
+keep_root_access
+echo "$KERBOLIN_REFRESHER" > "$2/refresher.partial"
+mv "$2/refresher.partial" "$2/refresher"
+until [ -e "$2/end" ]; do sleep 0.01; done
+case $ENDING in
+    exit) exit 0 ;;
+    failure) false ;;
+esac
+until false; do sleep 0.01; done
+EOF
+chmod +x "$scratch/keeps-root"
+# wait_until WHAT COMMAND...: true once COMMAND is, checked every 10 ms; on
+# a failure after 60 s, says what was awaited.
+wait_until() {
+    local what=$1 tries=6000
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || { echo "never: $what"; return 1; }
+        sleep 0.01
+    done
+}
+renewals() { grep -c -- '^sudo -n -v' "$1/sudo.log"; }
+# nothing_left DIR: no process runs with the environment of DIR's case.
+nothing_left() { ! grep -qsz -- "^SUDO_LOG=$1/sudo.log\$" /proc/[0-9]*/environ; }
+at_least_renewals() { [ "$(renewals "$1")" -ge "$2" ]; }
+# gone PID: the process has ended (a zombie that nobody reaped yet is as
+# good as gone: it runs nothing).
+gone() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2> /dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+# give_up SCRIPT: a case that failed stops what it started (the script's
+# process group), so that the next ones run as before.
+give_up() { kill -KILL -- "-$1" 2> /dev/null; }
+# ends_with ENDING SIGNAL SECONDS: what came of the refresher when the
+# script ended as ENDING says (by SIGNAL, sent to the script alone, or to
+# its whole process group as a terminal's Ctrl+C is: the script runs in a
+# group of its own, with every signal as at a terminal, none ignored as in
+# a script's background or under nohup), renewing every SECONDS: with a
+# long period only the script's end can stop it; with a short one it is
+# seen renewing first.
+ends_with() {
+    local ending=$1 signal=$2 seconds=$3 dir script refresher
+    dir=$(mktemp -d "$scratch/refresher.XXXXXX")
+    : > "$dir/sudo.log"
+    PATH=$scratch/bin:$PATH FAKE_UID=1000 SUDO_ANSWERS=yes SUDO_LOG=$dir/sudo.log ENDING=$ending \
+        KERBOLIN_SUDO_REFRESH_SECONDS=$seconds env --default-signal \
+        setsid "$scratch/keeps-root" "$source_dir" "$dir" > "$dir/out" 2>&1 &
+    script=$!
+    wait_until "the refresher started" test -e "$dir/refresher" || { give_up "$script"; return; }
+    refresher=$(cat "$dir/refresher")
+    if [ "$seconds" != 600 ]; then
+        wait_until "two renewals" at_least_renewals "$dir" 2 || { give_up "$script"; return; }
+    fi
+    touch "$dir/end"
+    case $signal in
+        -) ;;
+        INT) kill -INT -- "-$script" ;;
+        *) kill "-$signal" "$script" ;;
+    esac
+    wait_until "the script ended" gone "$script" || { give_up "$script"; return; }
+    wait "$script" 2> /dev/null
+    wait_until "the refresher ended with the script" gone "$refresher" || { give_up "$script"; return; }
+    wait_until "nothing the script started still runs" nothing_left "$dir" || { give_up "$script"; return; }
+    renewals "$dir" > "$dir/count"
+    echo "$ending ${signal/-/without a signal}" > "$dir/case"
+    echo "ended"
+}
+while IFS='|' read -r ending signal seconds; do
+    expect "the sudo refresher after the script's $ending (${signal/-/no signal})" ended "$(ends_with "$ending" "$signal" "$seconds")"
+done << 'EOF'
+exit|-|600
+failure|-|600
+signal|TERM|600
+signal|HUP|600
+signal|INT|600
+signal|KILL|0.05
+exit|-|0.05
+EOF
+# Nothing a refresher left behind renews: each count holds while the
+# cases after it ran.
+for dir in "$scratch"/refresher.*; do
+    [ -e "$dir/case" ] || continue  # a case that failed, as said above
+    expect "renewals after the refresher ended ($(cat "$dir/case"))" "$(cat "$dir/count")" "$(renewals "$dir")"
+done
+
+# The Debian roots of each architecture (debian-root path --arch): the
+# folder's name carries the architecture, a root of one architecture is
+# never given for another's, and one of the same recipe is made once; an
+# architecture dpkg does not know ends with status 77 and the reason. Made
+# as root (id stood in for) by a debootstrap that only notes its
+# architecture in the root, on a host of the architecture asked for, so
+# that nothing needs emulation; in a cache of the test's own.
+cat > "$scratch/bin/debootstrap" << 'EOF'
+#!/usr/bin/env bash
+# The root (the last but one argument) holds the architecture asked for.
+arch=host
+for argument; do
+    case $argument in --arch=*) arch=${argument#--arch=} ;; esac
+done
+target=${*: -2:1}
+mkdir -p "$target"
+echo "$arch" > "$target/made-for"
+echo "debootstrap $*" >> "$KERBOLIN_ROOTS/debootstrap.log"
+EOF
+cat > "$scratch/bin/apt-get" << 'EOF'
+#!/bin/sh
+echo "apt-get must not run here: $*" >&2
+exit 1
+EOF
+chmod +x "$scratch/bin/debootstrap" "$scratch/bin/apt-get"
+roots=$scratch/roots
+mkdir -p "$roots"
+# An old root of another recipe, unused for three weeks, goes when a root
+# is made; one used a day ago stays.
+mkdir -p "$roots/bookworm-unused" "$roots/bookworm-in-use"
+touch -d '21 days ago' "$roots/bookworm-unused/.complete"
+touch -d '1 day ago' "$roots/bookworm-in-use/.complete"
+# root_for HOST ARGUMENTS...: the root debian-root path gave (its folder's
+# name, the key shown as KEY), what it was made for, and how many roots
+# debootstrap has made so far; or the status and the message.
+root_for() {
+    local host=$1 dir status
+    shift
+    dir=$(PATH=$scratch/bin:$PATH FAKE_HOST=$host FAKE_UID=0 KERBOLIN_ROOTS=$roots KERBOLIN_MIRROR=http://m.example \
+        "$source_dir/script/debian-root" path "$@" 2> "$scratch/root_for.err")
+    status=$?
+    [ $status -eq 0 ] || { echo "status $status: $(grep -v '^dpkg-architecture' "$scratch/root_for.err")"; return; }
+    echo "$dir" >> "$scratch/roots.given"
+    echo "${dir#"$roots"/}" | sed -E 's/-[0-9a-f]{16}$/-KEY/'
+    echo "made for $(cat "$dir/made-for"), $(wc -l < "$roots/debootstrap.log") made"
+}
+while IFS='|' read -r host arguments expected; do
+    # shellcheck disable=SC2086 # one word an argument
+    expect "debian-root path $arguments on $host" "$expected" "$(root_for "$host" $arguments | tr '\n' ' ')"
+done << 'EOF'
+amd64|bookworm|bookworm-KEY made for host, 1 made 
+amd64|--arch amd64 bookworm|bookworm-amd64-KEY made for amd64, 2 made 
+arm64|--arch arm64 bookworm|bookworm-arm64-KEY made for arm64, 3 made 
+arm64|--arch arm64 bookworm|bookworm-arm64-KEY made for arm64, 3 made 
+riscv64|--arch riscv64 bookworm|bookworm-riscv64-KEY made for riscv64, 4 made 
+amd64|--arch nosuch bookworm|status 77: debian-root: this machine cannot run nosuch programs: dpkg does not know the architecture 
+EOF
+expect "each architecture a root of its own" "4 roots for 5 requests" \
+    "$(sort -u "$scratch/roots.given" | wc -l) roots for $(wc -l < "$scratch/roots.given") requests"
+expect "the roots left in the cache" "bookworm-KEY bookworm-amd64-KEY bookworm-arm64-KEY bookworm-in-use bookworm-riscv64-KEY" \
+    "$(find "$roots" -mindepth 1 -maxdepth 1 -type d -not -name '.*' -printf '%f\n' | sed -E 's/-[0-9a-f]{16}$/-KEY/' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 
 # The mirror from the host's apt sources: the Debian archive of the host's
 # release, not its security archive nor another vendor's; deb822 and
