@@ -8,6 +8,9 @@ KERBOLIN_SANITIZED_BUILD=${KERBOLIN_SANITIZED_BUILD:-$KERBOLIN_ROOT/build-asan}
 KERBOLIN_MPFR_BUILD=${KERBOLIN_MPFR_BUILD:-$KERBOLIN_ROOT/build-mpfr}
 KERBOLIN_ARM64_BUILD=${KERBOLIN_ARM64_BUILD:-$KERBOLIN_ROOT/build-arm64}
 
+# The web edition's core.
+source "$KERBOLIN_ROOT/script/lib/web.sh"
+
 # as_root COMMAND...: every step that needs root goes this one way: as it
 # is for root, through sudo for anyone else. sudo never asks here (-n):
 # need_root_access asked once, at the start, where a terminal can answer.
