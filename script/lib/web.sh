@@ -124,7 +124,8 @@ web_googletest() {
 }
 
 # build_web: configures and builds $KERBOLIN_WEB_BUILD: the core with the
-# MPFR backend, its tests and the module for the page, with emscripten.
+# MPFR backend, its tests, the module for the page and the core's side of
+# bench/web_core_bench.mjs, with emscripten.
 build_web() {
     web_environment
     local deps googletest emulator
@@ -136,7 +137,7 @@ build_web() {
     # The libraries are looked up again on every configure: a new version
     # of GMP or MPFR is in another folder.
     emcmake cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF \
+        -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=ON \
         -DKERBOLIN_BUILD_TESTS=ON -UGMP_LIBRARY -U'KERBOLIN_MPFR_*' -UGTest_DIR \
         -DCMAKE_FIND_ROOT_PATH="$deps;$googletest" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" > /dev/null &&
         cmake --build "$KERBOLIN_WEB_BUILD" --parallel "$(nproc)"
