@@ -244,7 +244,12 @@ test_on_debian_13() {
     local uid
     uid=$(stat -c %u "$work/kerbolin")
     [ "$uid" -ne 0 ] || { uid=1000 && as_root chown -R "$uid:$uid" "$work/kerbolin"; }
-    as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
+    # GMP and MPFR for WebAssembly are cached on the host, under keys that
+    # name the release's own versions, so that the throwaway root does not
+    # build them on every run.
+    as_root mkdir -p "$KERBOLIN_WASM_CACHE"
+    as_root "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" \
+        --bind "$KERBOLIN_WASM_CACHE:/var/cache/kerbolin/wasm" -- \
         sh -c 'set -e
             useradd --create-home --uid "$1" --user-group --shell /bin/bash kerbolin
             echo "kerbolin ALL=(ALL:ALL) NOPASSWD: ALL" > /etc/sudoers.d/kerbolin
