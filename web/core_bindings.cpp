@@ -39,6 +39,10 @@
 //       which the page assigns to the field (a change again, on which
 //       nothing is cut). The desktop cuts the Windows-1252 text, so a
 //       character it cannot hold is "?" in a shortened text.
+//   spokenResults(texts) -> the sentence a screen reader says of the three
+//       result texts of a direction (resultTexts(...).texts), as the
+//       desktop's status message says it. Only in a build whose calc/ has
+//       it (spoken_results.h).
 //   overflowMessage() -> the message of the overflow error,
 //       "Überlauf bei Gleitkomma-Operation"; the error box shows it followed
 //       by a point, with the program's title as caption.
@@ -63,6 +67,9 @@
 #include "parse_amount.h"
 #include "six_byte_real.h"
 #include "windows1252_utf16.h"
+#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
+#include "spoken_results.h"
+#endif
 
 namespace kerbolin {
 namespace {
@@ -134,6 +141,16 @@ std::u16string cutToTwoDecimalsOf(const std::u16string& fieldText) {
     return shortened ? fromWindows1252(*shortened) : fieldText;
 }
 
+#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
+std::u16string spokenResultsOf(const val& texts) {
+    if (texts["length"].as<int>() != 3) throw std::invalid_argument("spokenResults takes the three result texts");
+    std::array<std::string, 3> bytes;
+    for (std::size_t level = 0; level < bytes.size(); ++level)
+        bytes[level] = toWindows1252(texts[level].as<std::u16string>());
+    return fromWindows1252(spokenResults(bytes));
+}
+#endif
+
 std::u16string overflowMessage() { return fromWindows1252(FloatingPointOverflow().what()); }
 
 }  // namespace
@@ -144,6 +161,9 @@ EMSCRIPTEN_BINDINGS(kerbolin_core) {
     emscripten::function("explanation", &kerbolin::explanationOf);
     emscripten::function("filterKey", &kerbolin::filterKeyOf);
     emscripten::function("cutToTwoDecimals", &kerbolin::cutToTwoDecimalsOf);
+#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
+    emscripten::function("spokenResults", &kerbolin::spokenResultsOf);
+#endif
     emscripten::function("overflowMessage", &kerbolin::overflowMessage);
     emscripten::constant("maxAmountTextLength", static_cast<int>(kerbolin::maxAmountTextLength));
 }

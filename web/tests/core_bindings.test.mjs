@@ -162,6 +162,18 @@ test('the two-decimals rule after a change', () => {
     }
 });
 
+test('the sentence a screen reader says of the results', {
+    skip: core.spokenResults ? false : 'this calc/ has no spokenResults',
+}, () => {
+    for (const row of knownResults()) {
+        const spoken = core.spokenResults(core.resultTexts(row.direction, row.amount).texts);
+        assert.equal(spoken, row.results.map((text, level) => `Pflegestufe ${level + 1}: ${text}.`).join(' '));
+    }
+    assert.equal(core.spokenResults(core.resultTexts(InKindToAllowance, '1000').texts),
+                 'Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. Pflegestufe 3: 835.71 DM.');
+    assert.throws(() => core.spokenResults(['', '']));
+});
+
 test('a direction or level the page cannot mean is refused', () => {
     for (const call of [() => core.resultTexts(2, ''), () => core.explanation(0, '', 3),
                         () => core.explanation(-1, '', 0)]) {
