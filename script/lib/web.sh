@@ -123,13 +123,22 @@ web_googletest() {
     echo "$dir"
 }
 
-# build_web: configures and builds $KERBOLIN_WEB_BUILD: the core with the
-# MPFR backend, its tests, the module for the page and the core's side of
-# bench/web_core_bench.mjs, with emscripten.
+# build_web [tests]: configures and builds $KERBOLIN_WEB_BUILD with
+# emscripten: the core with the MPFR backend and the module for the page;
+# with "tests" (or in a folder that has them) also the core's tests and its
+# side of bench/web_core_bench.mjs, which need GoogleTest (the test
+# packages).
 build_web() {
     web_environment
-    local deps googletest emulator
-    deps=$(web_deps) && googletest=$(web_googletest) || return 1
+    local tests=OFF deps roots emulator
+    if [ "${1:-}" = tests ] || grep -qx 'KERBOLIN_BUILD_TESTS:BOOL=ON' "$KERBOLIN_WEB_BUILD/CMakeCache.txt" 2> /dev/null; then
+        tests=ON
+    fi
+    deps=$(web_deps) || return 1
+    roots=$deps
+    if [ "$tests" = ON ]; then
+        roots="$roots;$(web_googletest)" || return 1
+    fi
     # The test programs run under node, which emcmake's default runner calls
     # with a flag newer versions reject.
     emulator=$(command -v node)
@@ -137,16 +146,16 @@ build_web() {
     # The libraries are looked up again on every configure: a new version
     # of GMP or MPFR is in another folder.
     emcmake cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_BENCHMARKS=ON \
-        -DKERBOLIN_BUILD_TESTS=ON -UGMP_LIBRARY -U'KERBOLIN_MPFR_*' -UGTest_DIR \
-        -DCMAKE_FIND_ROOT_PATH="$deps;$googletest" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" > /dev/null &&
+        -DKERBOLIN_ARITHMETIC=mpfr -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_TESTS="$tests" \
+        -DKERBOLIN_BUILD_BENCHMARKS="$tests" -UGMP_LIBRARY -U'KERBOLIN_MPFR_*' -UGTest_DIR \
+        -DCMAKE_FIND_ROOT_PATH="$roots" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" > /dev/null &&
         cmake --build "$KERBOLIN_WEB_BUILD" --parallel "$(nproc)"
 }
 
 # test_web: builds $KERBOLIN_WEB_BUILD and runs its tests under node: the
 # core's unit tests (the exhaustive cents among them) and the module's.
 test_web() {
-    build_web &&
+    build_web tests &&
         ctest --test-dir "$KERBOLIN_WEB_BUILD" -L 'unit|web' --no-tests=error --output-on-failure \
             --parallel "$(nproc)" --timeout 900
 }
