@@ -1,7 +1,9 @@
 // The calculation core as the web page calls it: one JavaScript module,
 // createKerbolinCore(), whose promise gives an object with the functions
 // below. The page holds the texts; every rule and every digit comes from
-// calc/, here only passed across.
+// calc/, here only passed across. The module makes no code from strings: a
+// page's Content-Security-Policy needs to allow WebAssembly
+// ('wasm-unsafe-eval'), not eval.
 //
 // Texts. JavaScript strings are UTF-16 and calc/ works in Windows-1252
 // bytes; they cross here by the desktop window's own conversion

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
+import vm from 'node:vm';
 
 const require = createRequire(import.meta.url);
 const createKerbolinCore = require(process.env.KERBOLIN_CORE_JS);
@@ -206,4 +207,21 @@ test('random texts never throw', () => {
         assert.equal(core.cutToTwoDecimals(cut), cut);
         assert.ok(!/[^0-9.\r]/.test(core.filterKey(text)));
     }
+});
+
+test('the module works where no code may be made from strings', async () => {
+    // As in a page whose Content-Security-Policy has no 'unsafe-eval': a
+    // browser's global object without node's, where eval and new Function
+    // throw.
+    const context = vm.createContext({ WebAssembly, TextDecoder, atob, console, setTimeout, clearTimeout },
+                                     { codeGeneration: { strings: false, wasm: true } });
+    context.window = context;
+    assert.throws(() => vm.runInContext('new Function("return 1")', context));
+    vm.runInContext(readFileSync(process.env.KERBOLIN_CORE_JS, 'utf8'), context);
+    const strict = await vm.runInContext('createKerbolinCore()', context);
+    for (const row of knownResults()) {
+        const r = strict.resultTexts(row.direction, row.amount);  // of the other realm
+        assert.deepEqual({ overflow: r.overflow, texts: [...r.texts] }, { overflow: false, texts: row.results });
+    }
+    assert.equal(strict.explanation(InKindToAllowance, '1800', 0).kind, 'warning');
 });
