@@ -58,9 +58,10 @@ web_build_gmp_mpfr() {
     build=$(gcc -dumpmachine)
     # No debug information and no folder names in the objects.
     local flags="-O2 -g0 -ffile-prefix-map=$src=."
-    # Debian's tarball leaves out doc/ (its licence), and Debian regenerates
-    # configure without it; here the generated files are edited in the same
-    # way instead of running autoreconf. wasm32's long has 32 bits, and the
+    # Debian's tarball leaves out doc/ (the manual's licence is not free
+    # enough for Debian), and Debian regenerates configure without it; here
+    # the generated files are edited in the same way instead of running
+    # autoreconf. wasm32's long has 32 bits, and the
     # core needs 64-bit limbs: the generic C code's long long, no assembly.
     (cd "$src"/gmp-*/ &&
         grep -q ' doc/Makefile' configure &&
