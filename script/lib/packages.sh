@@ -3,7 +3,8 @@
 # need, and installing those that are missing. Sourced by script/lib.sh.
 
 # wanted_packages PURPOSE...: the packages of script/packages for those
-# purposes (run, test, cross) and this host's architecture, one a line.
+# purposes (run, test, cross, web) and this host's architecture, one a line,
+# each once however many purposes name it.
 wanted_packages() {
     local host
     host=$(dpkg --print-architecture)
@@ -11,7 +12,7 @@ wanted_packages() {
         /^[[:space:]]*(#|$)/ { next }
         index(purposes, " " $1 " ") == 0 { next }
         $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
-        { print $2 }
+        !seen[$2]++ { print $2 }
     ' "$KERBOLIN_ROOT/script/packages"
 }
 

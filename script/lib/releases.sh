@@ -15,7 +15,7 @@ test_on_debian_13() {
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
-    mapfile -t packages < <(wanted_packages run test cross | grep -v :)
+    mapfile -t packages < <(wanted_packages run test web cross | grep -v :)
     root=$(as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"
@@ -29,7 +29,12 @@ test_on_debian_13() {
     local uid
     uid=$(stat -c %u "$work/kerbolin")
     [ "$uid" -ne 0 ] || { uid=1000 && as_root chown -R "$uid:$uid" "$work/kerbolin"; }
-    as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" -- \
+    # GMP and MPFR for WebAssembly are cached on the host, under keys that
+    # name the release's own versions, so that the throwaway root does not
+    # build them on every run.
+    as_root mkdir -p "$KERBOLIN_WASM_CACHE"
+    as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" \
+        --bind "$KERBOLIN_WASM_CACHE:/var/cache/kerbolin/wasm" -- \
         bash /kerbolin/script/lib/second_release_user.sh "$uid"
 }
 

@@ -66,6 +66,8 @@ test   checker
 	
 test   emulator:arm64         amd64
 cross  cross-compiler         amd64
+web    compiler
+web    wasm-compiler
 EOF
 
 # wanted_packages: purposes, the host column, comments and blank lines.
@@ -82,6 +84,8 @@ arm64|run|compiler portable-arithmetic
 amd64|test|checker emulator:arm64 
 arm64|test|checker 
 amd64|run test cross|compiler x87-only checker emulator:arm64 cross-compiler 
+arm64|web|compiler wasm-compiler 
+amd64|run web|compiler x87-only wasm-compiler 
 arm64|cross|
 amd64|nothing|
 amd64||
@@ -89,7 +93,7 @@ EOF
 
 # The real list: no empty name, nothing but package names, on either host.
 for host in amd64 arm64; do
-    real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross)
+    real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross web)
     expect "the package list on $host has names only" "" "$(grep -nvE '^[a-z0-9][a-z0-9.+-]+(:[a-z0-9]+)?$' <<< "$real")"
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
 done
