@@ -41,18 +41,37 @@ test   emulator:arm64         amd64
 cross  cross-compiler         amd64
 EOF
 
-# wanted_packages: purposes, the host column, comments and blank lines.
+# Build-Depends as debian/control writes them: across lines, with
+# versions, choices, architectures, profiles and comments.
+mkdir -p "$scratch/tree/debian"
+cat > "$scratch/tree/debian/control" << 'EOF'
+Source: example
+Build-Depends: debhelper-compat (= 13),
+               builder (>= 3.25),
+# a comment inside the field
+               generator | other-generator,
+               x87-headers [amd64 i386], portable-library [!amd64],
+               cross-tool <cross>, checked-tool <!nocheck>,
+Build-Depends-Indep: documentation-tool
+Standards-Version: 4.6.2
+
+Package: example
+Depends: runtime-library
+EOF
+
+# wanted_packages: debian/control's build dependencies for "run", the
+# purposes, the host column, comments and blank lines.
 packages_of() {
     (export PATH=$scratch/bin:$PATH FAKE_HOST=$1 && shift && source "$scratch/tree/script/lib.sh" && wanted_packages "$@" | tr '\n' ' ')
 }
 while IFS='|' read -r host purposes expected; do
     expect "wanted_packages $purposes on $host" "$expected" "$(packages_of "$host" $purposes)"
 done << 'EOF'
-amd64|run|compiler x87-only 
-arm64|run|compiler portable-arithmetic 
+amd64|run|builder generator x87-headers checked-tool compiler x87-only 
+arm64|run|builder generator portable-library checked-tool compiler portable-arithmetic 
 amd64|test|checker emulator:arm64 
 arm64|test|checker 
-amd64|run test cross|compiler x87-only checker emulator:arm64 cross-compiler 
+amd64|run test cross|builder generator x87-headers checked-tool compiler x87-only checker emulator:arm64 cross-compiler 
 arm64|cross|
 amd64|nothing|
 amd64||
@@ -63,6 +82,9 @@ for host in amd64 arm64; do
     real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross)
     expect "the package list on $host has names only" "" "$(grep -nvE '^[a-z0-9][a-z0-9.+-]+(:[a-z0-9]+)?$' <<< "$real")"
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
+    # The portable arithmetic is the default where there is no x87.
+    expect "the run packages on $host name MPFR where its arithmetic needs it" "$([ "$host" = amd64 ] || echo libmpfr-dev)" \
+        "$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run | grep -x libmpfr-dev)"
 done
 
 # The release decision: which host leaves the Debian 13 run out, and
