@@ -203,6 +203,16 @@ for library in libc.so.6 libQt6Core.so.6 libQt6Widgets.so.6; do
     grep -q "^[[:space:]]*$library => /" "$scratch/libraries" || fail "the program's libraries do not include $library"
 done
 
+# The hardening of the packaged program, as hardening-check reads it: what
+# it cannot see in any program built here is left out, as in the build's
+# own hardening tests (tests/hardening).
+unseen=(--nocfprotection --nofortify)
+if hardening-check --help 2>&1 | grep -q -- --nobranchprotection \
+    && [ "$(dpkg-deb --field "$deb" Architecture)" != arm64 ]; then
+    unseen+=(--nobranchprotection)
+fi
+hardening-check "${unseen[@]}" "$program" || fail "hardening of the packaged program"
+
 # Start it headless and stop it after a while: still running by then
 # (timeout's status 124) means it started up and neither crashed nor quit.
 QT_QPA_PLATFORM=offscreen timeout -k 5 3 "${emulator[@]}" "$program" >"$scratch/run.log" 2>&1
