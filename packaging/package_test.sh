@@ -207,8 +207,8 @@ done
 # it cannot see in any program built here is left out, as in the build's
 # own hardening tests (tests/hardening).
 unseen=(--nocfprotection --nofortify)
-if hardening-check --help 2>&1 | grep -q -- --nobranchprotection \
-    && [ "$(dpkg-deb --field "$deb" Architecture)" != arm64 ]; then
+hardening_help=$(hardening-check --help 2>&1)
+if [[ "$hardening_help" == *--nobranchprotection* ]] && [ "$(dpkg-deb --field "$deb" Architecture)" != arm64 ]; then
     unseen+=(--nobranchprotection)
 fi
 hardening-check "${unseen[@]}" "$program" || fail "hardening of the packaged program"

@@ -26,10 +26,7 @@ readonly VERSION=1.2 TRAILER="Sat, 02 Jan 2027 23:30:00 -0200" DATE=2027-01-03 E
 
 # tree DIR: SOURCE's files (changes included), without .git, with the entry.
 tree() {
-    mkdir -p "$1"
-    git -C "$source" ls-files -z --cached --others --exclude-standard --deduplicate \
-        | (cd "$source" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) \
-        | tar -C "$source" --null --files-from=- -cf - | tar -C "$1" -x -m -f -
+    "$(dirname "${BASH_SOURCE[0]}")/copy_source.sh" "$source" "$1" >/dev/null
     {
         printf 'kerbolin (%s) stable; urgency=medium\n\n  * The next release.\n\n' "$VERSION"
         printf ' -- %s  %s\n\n' "$(sed -n 's/^Maintainer: //p' "$1/debian/control")" "$TRAILER"
