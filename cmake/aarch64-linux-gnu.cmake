@@ -37,5 +37,5 @@ if(KERBOLIN_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KERBOLIN_QEMU_AARCH64})
 endif()
 
-# The Debian package (cpack) is for the target, not for the build machine.
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+# The Debian package is for the target, not for the build machine.
+set(KERBOLIN_DEBIAN_ARCH arm64)

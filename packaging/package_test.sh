@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# package_test.sh CPACK CPACK_CONFIG SCRATCH APP_ID ICON_SIZE...
+# package_test.sh SOURCE SCRATCH APP_ID ICON_SIZE...
 #
-# Builds the Debian package into SCRATCH/out, unpacks it into a scratch root
-# the way dpkg would lay it out, and checks what a user who installs it gets:
-# a Depends line, the program with its menu entry, icons and metainfo, the
-# documents Debian asks for, a program that starts, and what lintian says.
+# Builds the Debian package from SOURCE with dpkg-buildpackage (through
+# build_package.sh) into SCRATCH/out, for the processor in
+# KERBOLIN_DEBIAN_ARCH (the machine's own if empty), unpacks it into a
+# scratch root the way dpkg would lay it out, and checks what a user who
+# installs it gets: a Depends line, the program with its menu entry, icons
+# and metainfo, the documents Debian asks for, the release's time and
+# dpkg's modes on every member, a program that starts, what lintian says
+# of the source and binary packages and what blhc says of the build log.
 # A package for another processor is run through the emulator named in
 # KERBOLIN_EMULATOR (e.g. qemu-aarch64).
 set -uo pipefail
 
 read -ra emulator <<<"${KERBOLIN_EMULATOR:-}"
 
-cpack=$1 config=$2 scratch=$3 app_id=$4
-shift 4
+source=$1 scratch=$2 app_id=$3
+shift 3
 icon_sizes=("$@")
 
 failures=0
@@ -23,11 +27,7 @@ fail() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-if ! "$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    echo "FAIL: cpack did not build the package"
-    exit 1
-fi
+"$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$source" "$scratch/out" "${KERBOLIN_DEBIAN_ARCH:-}" || exit 1
 debs=("$scratch"/out/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     echo "FAIL: expected one .deb in $scratch/out, found: ${debs[*]}"
@@ -38,7 +38,7 @@ echo "Package: $(basename "$deb")"
 
 # The libraries on the Depends line come from dpkg-shlibdeps, each with the
 # minimum version that tool found; the fonts the layout is measured on are
-# stated in the build.
+# stated in debian/control.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 # Each name is a pattern; Debian 13 names Qt's core library after the
@@ -62,6 +62,48 @@ recommends=$(dpkg-deb --field "$deb" Recommends)
 [[ "$recommends" == "qt6-translations-l10n, qt6-wayland" ]] || fail "Recommends is '$recommends'"
 maintainer=$(dpkg-deb --field "$deb" Maintainer)
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer '$maintainer' is not a name with an address"
+
+# The package's time is the release's, the changelog's newest (first)
+# entry, wherever and whenever it was built; and every member has the mode
+# dpkg-deb gives it whatever the umask: the ar members 0644, folders and
+# the program 0755, every other file 0644, owned by root.
+newest=$(sed -n 's/^ -- .*>  //p' "$source/debian/changelog" | head -n 1)
+release_time=$(date -u -d "$newest" +%s)
+echo "Release time: $newest ($release_time)"
+/usr/bin/python3 - "$deb" "$release_time" <<'EOF_PY' || fail "the package's members (times, modes, owners)"
+import io, subprocess, sys, tarfile
+
+deb, release = sys.argv[1], int(sys.argv[2])
+problems = []
+with open(deb, "rb") as f:
+    data = f.read()
+offset, members = 8, []
+while offset < len(data):
+    header = data[offset:offset + 60]
+    name = header[0:16].decode().strip()
+    mtime, mode, size = int(header[16:28]), header[40:48].decode().strip(), int(header[48:58])
+    members.append(name)
+    if mode != "100644":
+        problems.append(f"ar member {name}: mode {mode}, not 100644")
+    if mtime != release:
+        problems.append(f"ar member {name}: time {mtime}")
+    offset += 60 + size + size % 2
+if members[0] != "debian-binary" or len(members) != 3:
+    problems.append(f"ar members {members}")
+for part in ("--ctrl-tarfile", "--fsys-tarfile"):
+    tar = subprocess.run(["dpkg-deb", part, deb], check=True, capture_output=True).stdout
+    for member in tarfile.open(fileobj=io.BytesIO(tar)):
+        wanted = 0o755 if member.isdir() or member.name == "./usr/bin/kerbolin" else 0o644
+        if member.mode != wanted:
+            problems.append(f"{part[2:6]} {member.name}: mode {member.mode:04o}, not {wanted:04o}")
+        if member.mtime != release:
+            problems.append(f"{part[2:6]} {member.name}: time {member.mtime}")
+        if (member.uid, member.gid, member.uname, member.gname) != (0, 0, "root", "root"):
+            problems.append(f"{part[2:6]} {member.name}: owned by {member.uname}:{member.gname}")
+if problems:
+    print("\n".join(problems))
+sys.exit(1 if problems else 0)
+EOF_PY
 
 # Exactly these files, nothing from the build tree or the tests.
 expected=(
@@ -161,6 +203,16 @@ for library in libc.so.6 libQt6Core.so.6 libQt6Widgets.so.6; do
     grep -q "^[[:space:]]*$library => /" "$scratch/libraries" || fail "the program's libraries do not include $library"
 done
 
+# The hardening of the packaged program, as hardening-check reads it: what
+# it cannot see in any program built here is left out, as in the build's
+# own hardening tests (tests/hardening).
+unseen=(--nocfprotection --nofortify)
+hardening_help=$(hardening-check --help 2>&1)
+if [[ "$hardening_help" == *--nobranchprotection* ]] && [ "$(dpkg-deb --field "$deb" Architecture)" != arm64 ]; then
+    unseen+=(--nobranchprotection)
+fi
+hardening-check "${unseen[@]}" "$program" || fail "hardening of the packaged program"
+
 # Start it headless and stop it after a while: still running by then
 # (timeout's status 124) means it started up and neither crashed nor quit.
 QT_QPA_PLATFORM=offscreen timeout -k 5 3 "${emulator[@]}" "$program" >"$scratch/run.log" 2>&1
@@ -172,10 +224,21 @@ fi
 
 # Debian's own package checker, silent at error and warning level; what it
 # still says below that is shown in the log.
-if ! lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" >"$scratch/lintian.log" 2>&1; then
+# Debian's own package checker on the .changes, which takes in the source
+# package (.dsc) and the .deb, silent at error and warning level; what it
+# still says below that is shown in the log.
+changes=("$scratch"/out/*.changes)
+if ! lintian --fail-on error,warning --display-info --pedantic --display-experimental "${changes[@]}" \
+        >"$scratch/lintian.log" 2>&1; then
     fail "lintian"
 fi
 grep -v "running with root privileges" "$scratch/lintian.log"
+# Every compiler and linker call in the build log with the flags
+# dpkg-buildflags gives (hardening included), none left out.
+if ! blhc --all "$scratch/out/build.log" >"$scratch/blhc.log" 2>&1; then
+    cat "$scratch/blhc.log"
+    fail "blhc on the build log"
+fi
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -7,12 +7,14 @@
 # nothing modified (debsums) and no broken links.
 #
 # With "upgrade", also an upgrade onto this package from the one built before
-# the newest change to packaging/: the parent of that commit, with version
-# 1.0 so that it is older, built once and cached. It is the package a user
+# the newest change to the packaging (packaging/, debian/ but its tests):
+# the parent of that commit, with version 1.0 so that it is older, built
+# once and cached. It is the package a user
 # has before that change, so a file the change moved, a dependency it
 # changed or a maintainer script it added is upgraded over as a user would.
 # The upgrade says the same on every release and runs on the first only.
-set -uo pipefail
+# Every step must succeed: the first that fails ends the test.
+set -euo pipefail
 
 source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
 # as_root (sudo for a normal user) and in_second_release_run.
@@ -52,11 +54,29 @@ EOF
 keep_downloads() {
     local deb name
     for deb in "$downloads"/*.deb; do
+        [ -e "$deb" ] || continue
         name=${deb##*/}
         [ -e "$apt_cache/$name" ] || { as_root cp "$deb" "$apt_cache/.$name" && as_root mv "$apt_cache/.$name" "$apt_cache/$name"; }
     done
 }
 chmod +x "$scratch/scripts"/*
+
+# build_older COMMIT DIR: the package of SOURCE's COMMIT as version 1.0,
+# into DIR/out: with dpkg-buildpackage where that commit has debian/,
+# else with cpack, as the project built it before.
+build_older() {
+    local commit=$1 dir=$2
+    git clone --quiet --no-hardlinks --no-checkout "$source" "$dir"
+    git -C "$dir" checkout --quiet "$commit"
+    if [ -f "$dir/debian/changelog" ]; then
+        sed -i '1s/([^)]*)/(1.0)/' "$dir/debian/changelog"
+        "$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$dir" "$dir/out"
+    else
+        cmake -S "$dir" -B "$dir/build" -G Ninja -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+        cmake --build "$dir/build" --parallel 4
+        (cd "$dir/build" && cpack -D CPACK_DEBIAN_PACKAGE_VERSION=1.0 -B "$dir/out")
+    fi
+}
 
 options=()
 if [ "$upgrade" = upgrade ] && in_second_release_run; then
@@ -64,16 +84,15 @@ if [ "$upgrade" = upgrade ] && in_second_release_run; then
     upgrade=
 fi
 if [ "$upgrade" = upgrade ]; then
-    changed=$(git -C "$source" log -1 --format=%h -- packaging)
+    changed=$(git -C "$source" log -1 --format=%h -- packaging debian ':!debian/tests')
     if older=$(git -C "$source" rev-parse --short --verify --quiet "$changed^"); then
         older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
         if [ ! -f "$older_deb" ]; then
             echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
-            "$(dirname "${BASH_SOURCE[0]}")/package_commit.sh" "$source" "$older" "$scratch/older" \
-                -D CPACK_DEBIAN_PACKAGE_VERSION=1.0 >"$scratch/older.log" 2>&1 \
+            build_older "$older" "$scratch/older" >"$scratch/older.log" 2>&1 \
                 || { cat "$scratch/older.log"; fail "the older package did not build"; }
             as_root mkdir -p "$(dirname "$older_deb")"
-            as_root cp "$scratch"/older/build/*.deb "$older_deb"
+            as_root cp "$scratch"/older/out/*.deb "$older_deb"
         fi
         built_from="built from $older"
     else
@@ -112,7 +131,7 @@ if ! as_root piuparts --distribution "$suite" --existing-chroot "$root" --mirror
         --tmpdir "$work" "${options[@]}" --log-file "$scratch/piuparts.log" "${debs[@]}" \
         >"$scratch/piuparts.out" 2>&1; then
     keep_downloads
-    grep -E -A20 'ERROR|FAIL' "$scratch/piuparts.out" | head -n 80
+    grep -E -A20 'ERROR|FAIL' "$scratch/piuparts.out" | head -n 80 || true
     fail "piuparts on $suite (log: $scratch/piuparts.log)"
 fi
 keep_downloads

@@ -4,16 +4,55 @@
 
 # wanted_packages PURPOSE...: the packages of script/packages for those
 # purposes (run, test, cross, web) and this host's architecture, one a line,
-# each once however many purposes name it.
+# each once however many purposes name it; for "run", first the build
+# dependencies of debian/control.
 wanted_packages() {
     local host
     host=$(dpkg --print-architecture)
-    awk -v host="$host" -v purposes=" $* " '
-        /^[[:space:]]*(#|$)/ { next }
-        index(purposes, " " $1 " ") == 0 { next }
-        $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
-        !seen[$2]++ { print $2 }
-    ' "$KERBOLIN_ROOT/script/packages"
+    {
+        case " $* " in *" run "*) build_dependencies "$host" ;; esac
+        awk -v host="$host" -v purposes=" $* " '
+            /^[[:space:]]*(#|$)/ { next }
+            index(purposes, " " $1 " ") == 0 { next }
+            $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
+            { print $2 }
+        ' "$KERBOLIN_ROOT/script/packages"
+    } | awk '!seen[$0]++'
+}
+
+# build_dependencies HOST: the Build-Depends of debian/control that a plain
+# build on HOST needs, one name a line: of each choice the first, without
+# versions, those of other architectures left out ([amd64], [!amd64]), and
+# those for a build profile (<cross>) too. debhelper-compat is only for
+# dpkg-buildpackage, which script/run does not use.
+build_dependencies() {
+    awk -v host="$1" '
+        /^#/ { next }
+        /^[^[:space:]]/ { inside = sub(/^Build-Depends:/, "") }
+        /^$/ { inside = 0 }
+        inside { text = text " " $0 }
+        END {
+            count = split(text, items, ",")
+            for (i = 1; i <= count; i++) {
+                item = items[i]
+                sub(/\|.*/, "", item)
+                if (item ~ /<[^!>]/) continue
+                if (match(item, /\[[^]]*\]/)) {
+                    words = split(substr(item, RSTART + 1, RLENGTH - 2), arches, " ")
+                    negated = arches[1] ~ /^!/
+                    listed = 0
+                    for (j = 1; j <= words; j++) {
+                        arch = arches[j]
+                        sub(/^!/, "", arch)
+                        if (arch == host) listed = 1
+                    }
+                    if (listed == negated) continue
+                }
+                gsub(/\([^)]*\)|\[[^]]*\]|<[^>]*>|[[:space:]]/, "", item)
+                if (item != "" && item != "debhelper-compat") print item
+            }
+        }
+    ' "$KERBOLIN_ROOT/debian/control"
 }
 
 # install_missing_packages PURPOSE... [-- PACKAGE...]: installs the packages

@@ -70,7 +70,26 @@ web    compiler
 web    wasm-compiler
 EOF
 
-# wanted_packages: purposes, the host column, comments and blank lines.
+# Build-Depends as debian/control writes them: across lines, with
+# versions, choices, architectures, profiles and comments.
+mkdir -p "$scratch/tree/debian"
+cat > "$scratch/tree/debian/control" << 'EOF'
+Source: example
+Build-Depends: debhelper-compat (= 13),
+               builder (>= 3.25),
+# a comment inside the field
+               generator | other-generator,
+               x87-headers [amd64 i386], portable-library [!amd64],
+               cross-tool <cross>, checked-tool <!nocheck>,
+Build-Depends-Indep: documentation-tool
+Standards-Version: 4.6.2
+
+Package: example
+Depends: runtime-library
+EOF
+
+# wanted_packages: debian/control's build dependencies for "run", the
+# purposes, the host column, comments and blank lines.
 packages_of() {
     # shellcheck source=/dev/null # a copy of script/lib.sh
     (export PATH=$scratch/bin:$PATH FAKE_HOST=$1 && shift && source "$scratch/tree/script/lib.sh" && wanted_packages "$@" | tr '\n' ' ')
@@ -79,13 +98,13 @@ while IFS='|' read -r host purposes expected; do
     # shellcheck disable=SC2086 # one word a purpose
     expect "wanted_packages $purposes on $host" "$expected" "$(packages_of "$host" $purposes)"
 done << 'EOF'
-amd64|run|compiler x87-only 
-arm64|run|compiler portable-arithmetic 
+amd64|run|builder generator x87-headers checked-tool compiler x87-only 
+arm64|run|builder generator portable-library checked-tool compiler portable-arithmetic 
 amd64|test|checker emulator:arm64 
 arm64|test|checker 
-amd64|run test cross|compiler x87-only checker emulator:arm64 cross-compiler 
+amd64|run test cross|builder generator x87-headers checked-tool compiler x87-only checker emulator:arm64 cross-compiler 
 arm64|web|compiler wasm-compiler 
-amd64|run web|compiler x87-only wasm-compiler 
+amd64|run web|builder generator x87-headers checked-tool compiler x87-only wasm-compiler 
 arm64|cross|
 amd64|nothing|
 amd64||
@@ -96,6 +115,9 @@ for host in amd64 arm64; do
     real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross web)
     expect "the package list on $host has names only" "" "$(grep -nvE '^[a-z0-9][a-z0-9.+-]+(:[a-z0-9]+)?$' <<< "$real")"
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
+    # The portable arithmetic is the default where there is no x87.
+    expect "the run packages on $host name MPFR where its arithmetic needs it" "$([ "$host" = amd64 ] || echo libmpfr-dev)" \
+        "$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run | grep -x libmpfr-dev)"
 done
 
 # What the real list gives script/run on each kind of host: the default

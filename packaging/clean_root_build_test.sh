@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# clean_root_build_test.sh SOURCE SUITE PACKAGE_DIR SCRATCH TITLE [ARCH]
+#
+# Builds the source package in PACKAGE_DIR (the .dsc that
+# debian_package_runs made) with sbuild in a clean root of SUITE, as
+# Debian's build daemons do: a minimal build root (mmdebstrap's buildd
+# variant, made once and cached under /var/cache/kerbolin/sbuild) that gets
+# only what debian/control's Build-Depends name, run in a user namespace
+# (sbuild's unshare mode); for ARCH (e.g. arm64) cross-built there. The
+# build must succeed with the same files and modes as PACKAGE_DIR's .deb
+# (and, on the release PACKAGE_DIR's package was built on, the same
+# dependencies), with a build log blhc finds nothing in; the package is
+# then installed and started in a minimal root of SUITE (install_test.sh),
+# its window found by TITLE; status 77 where this machine cannot run ARCH.
+# Every step must succeed: the first that fails ends the test.
+set -euo pipefail
+
+source=$1 suite=$2 package_dir=$3 scratch=$4 title=$5 arch=${6:-}
+source "$source/script/lib.sh"
+build_arch=$(dpkg --print-architecture)
+host_arch=${arch:-$build_arch}
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The first release's run builds in the clean roots of both; the second's
+# runs in a Debian root itself, where no user namespace is set up for it.
+if in_second_release_run; then
+    echo "SKIP: left out in the run on the second release; the first builds in clean roots of both releases"
+    exit 77
+fi
+
+as_root rm -rf "$scratch"
+mkdir -p "$scratch/build"
+dsc=$(echo "$package_dir"/*.dsc)
+[ -f "$dsc" ] || fail "no source package in $package_dir"
+cp "$dsc" "$package_dir"/*.tar.* "$scratch/build/"
+
+# The build root: made once per release, then only updated by sbuild's own
+# apt-get update before it installs the build dependencies.
+tarballs=/var/cache/kerbolin/sbuild
+tarball=$tarballs/$suite-$build_arch.tar
+if [ ! -f "$tarball" ]; then
+    as_root mkdir -p "$tarballs"
+    echo "Making the $suite build root $tarball"
+    # The inner shell expands its own arguments.
+    # shellcheck disable=SC2016
+    as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new" "$3" && mv "$1.new" "$1"; }' \
+        sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" || fail "mmdebstrap could not make the $suite build root"
+fi
+
+sbuild_options=(--chroot-mode=unshare --chroot="$tarball" --dist="$suite" --build="$build_arch" --host="$host_arch"
+    --jobs=4 --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade
+    --nolog)
+# sbuild's unshare mode maps the build root's users onto the caller's
+# subordinate ids in /etc/subuid and /etc/subgid, which a normal account
+# has; root has none by default, so it gets a range of its own there for
+# this build only, in a mount namespace of its own: the machine's files
+# stay as they are.
+if [ "$(id -u)" -eq 0 ] && ! grep -qs '^root:' /etc/subuid; then
+    printf 'root:100000:65536\n' >"$scratch/subids"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    runner=(unshare --mount --propagation private sh -c \
+        'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' sh "$scratch/subids")
+else
+    runner=()
+fi
+echo "Building $(basename "$dsc") for $host_arch in a clean $suite root"
+if ! (cd "$scratch/build" && "${runner[@]}" sbuild "${sbuild_options[@]}" "$(basename "$dsc")") \
+        >"$scratch/sbuild.log" 2>&1; then
+    tail -n 60 "$scratch/sbuild.log"
+    fail "sbuild could not build the package in a clean $suite root"
+fi
+grep -q '^Status: successful' "$scratch/sbuild.log" || { tail -n 40 "$scratch/sbuild.log"; fail "sbuild did not succeed"; }
+deb=$(echo "$scratch"/build/*_"$host_arch".deb)
+[ -f "$deb" ] || fail "sbuild made no package for $host_arch"
+grep '^Build-Time:' "$scratch/sbuild.log" || true
+
+# The files, their modes and owners as the package built here has them.
+reference=$(echo "$package_dir"/*.deb)
+listing() { dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }'; }
+diff <(listing "$reference") <(listing "$deb") || fail "the clean-root package's files differ from the package built here (< here, > clean root)"
+# The dependencies are the release's; on the release the package here was
+# built on, the same names.
+depends_names() { dpkg-deb --field "$1" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g'; }
+echo "Depends: $(dpkg-deb --field "$deb" Depends)"
+reference_suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+if [ "$suite" = "$reference_suite" ] && [ "$host_arch" = "$(dpkg-deb --field "$reference" Architecture)" ]; then
+    diff <(depends_names "$reference") <(depends_names "$deb") || fail "the clean-root package depends on other packages"
+fi
+blhc --all "$scratch/sbuild.log" || fail "blhc on the clean-root build log"
+
+mkdir -p "$scratch/package"
+cp "$deb" "$scratch/package/"
+exec "$(dirname "${BASH_SOURCE[0]}")/install_test.sh" "$source/script/debian-root" "$suite" "$scratch/package" \
+    "$scratch/install" "$title" ${arch:+"$arch"}
