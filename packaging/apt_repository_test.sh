@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# apt_repository_test.sh SOURCE SUITE PACKAGE_DIR SCRATCH
+#
+# The signed apt repository that SOURCE/script/apt-repository makes from the
+# package files in PACKAGE_DIR, used as a user of a fresh minimal root of
+# SUITE uses it (a root made and cached by SOURCE/script/debian-root), over
+# http from 127.0.0.1: with the deb822 sources file and its Signed-By added,
+# "apt install kerbolin" installs the package; a tampered InRelease, a
+# Packages index that does not match its InRelease and a changed package
+# file, each offering a newer version, are refused by apt and nothing is
+# upgraded from them; the newer version put into the repository arrives with
+# "apt upgrade". The key is made for the test, in its own GNUPGHOME.
+#
+# The same file runs inside the root as "apt_repository_test.sh inside
+# SUITE URL VERSION NEWER".
+set -uo pipefail
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+readonly KEYRING=/usr/share/keyrings/kerbolin-archive-keyring.gpg
+
+inside() {
+    local suite=$1 url=$2 version=$3 newer=$4
+    cd /check || exit 1
+    # Root writes here; the files go back to the owner of the scratch
+    # folder. The package files fetched from the test's repositories do not
+    # stay in the shared download cache.
+    trap 'rm -f /var/cache/apt/archives/kerbolin_* /var/cache/apt/archives/partial/kerbolin_*
+          chown -R "$(stat -c %u:%g /check)" /check' EXIT
+    export DEBIAN_FRONTEND=noninteractive
+    # The key as the user puts it where the sources file's Signed-By names it.
+    install -m 0644 served/current/kerbolin-archive-keyring.gpg "$KERBOLIN_KEYRING_TARGET"
+
+    # use REPOSITORY: the sources file a user adds, naming that repository.
+    use() {
+        cat > /etc/apt/sources.list.d/kerbolin.sources <<EOF_SOURCES
+Types: deb
+URIs: $url/$1
+Suites: $suite
+Components: main
+Signed-By: $KEYRING
+EOF_SOURCES
+    }
+    installed() { dpkg-query -W -f='${Status} ${Version}' kerbolin 2>/dev/null | sed -n 's/^install ok installed //p'; }
+
+    use current
+    if apt-get update -q > update.log 2>&1 && apt install -y -q kerbolin > install.log 2>&1; then
+        echo "Installed from the repository: kerbolin $(installed)"
+    else
+        cat update.log install.log
+        fail "apt install kerbolin from the repository"
+    fi
+    [ "$(installed)" = "$version" ] || fail "installed '$(installed)', not $version"
+    grep -q "$url/current $suite/main amd64 Packages" <(apt-cache policy kerbolin) \
+        || fail "apt-cache policy does not show the repository: $(apt-cache policy kerbolin)"
+
+    # repository | the step apt must refuse | what apt must say
+    local name step expected status
+    while IFS='|' read -r name step expected; do
+        use "$name"
+        apt-get update -q > "$name.log" 2>&1
+        status=$?
+        if [ "$step" = upgrade ]; then
+            [ $status -eq 0 ] || { cat "$name.log"; fail "$name: apt-get update failed"; }
+            apt upgrade -y -q >> "$name.log" 2>&1
+            status=$?
+        else
+            # Whatever apt made of the lists, the upgrade must bring nothing.
+            apt upgrade -y -q > "$name.upgrade.log" 2>&1
+        fi
+        if [ $status -eq 0 ] || ! grep -Eq "$expected" "$name.log"; then
+            cat "$name.log"
+            fail "$name: apt did not refuse the $step (status $status) saying /$expected/"
+        else
+            echo "$name: apt refused the $step: $(grep -E -m1 "$expected" "$name.log")"
+        fi
+        [ "$(installed)" = "$version" ] || fail "$name: kerbolin $(installed) is installed, not $version"
+    done <<'TABLE'
+tampered-inrelease|update|(BADSIG .*Kerbolin test archive|Message has been manipulated)
+mismatched-packages|update|(Hash Sum mismatch|File has unexpected size)
+changed-package|upgrade|(Hash Sum mismatch|File has unexpected size)
+TABLE
+
+    # The maintainer puts the newer version into the repository; the user's
+    # sources stay as they are.
+    use current
+    ln -sfn newer served/current
+    if apt-get update -q > newer.log 2>&1 && apt upgrade -y -q >> newer.log 2>&1; then
+        echo "Upgraded from the repository: kerbolin $(installed)"
+    else
+        cat newer.log
+        fail "apt upgrade from the repository with the newer version"
+    fi
+    [ "$(installed)" = "$newer" ] || fail "after apt upgrade kerbolin $(installed) is installed, not $newer"
+    exit $((failures > 0))
+}
+
+if [ "${1:-}" = inside ]; then
+    KERBOLIN_KEYRING_TARGET=$KEYRING inside "$2" "$3" "$4" "$5"
+fi
+
+source=$1 suite=$2 package_dir=$3 scratch=$4
+# as_root (sudo for a normal user) and apt_cache_of.
+source "$source/script/lib.sh"
+apt_cache=$(apt_cache_of "$suite")
+
+quit() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# An earlier run that was stopped may have left files the root wrote.
+as_root rm -rf "$scratch"
+mkdir -p "$scratch/served" "$scratch/packages"
+debs=("$package_dir"/*.deb)
+[ -f "${debs[0]}" ] || quit "no package in $package_dir"
+deb=$(printf '%s\n' "${debs[@]}" | grep -m1 '_amd64\.deb$') || quit "no amd64 package in $package_dir"
+cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_test.sh"
+version=$(dpkg-deb --field "$deb" Version)
+
+# repack DEB OUT FIELD VALUE: the package with one control field changed,
+# built anew.
+repack() {
+    local tree=$scratch/repack
+    rm -rf "$tree"
+    dpkg-deb --raw-extract "$1" "$tree" || return 1
+    sed -i "s/^$3: .*/$3: $4/" "$tree/DEBIAN/control"
+    dpkg-deb --root-owner-group --build "$tree" "$2" > /dev/null
+}
+newer=$version+1
+repack "$deb" "$scratch/packages/kerbolin_${newer}_amd64.deb" Version "$newer" || quit "could not repack the package as $newer"
+# For the arm64 index: the same package labelled arm64, which the amd64 root
+# must not take. A package file of arm64 in PACKAGE_DIR is used as it is.
+arm64=$(printf '%s\n' "${debs[@]}" | grep -m1 '_arm64\.deb$') || {
+    arm64=$scratch/packages/kerbolin_${version}_arm64.deb
+    repack "$deb" "$arm64" Architecture arm64 || quit "could not repack the package as arm64"
+}
+
+# The maintainer's key, made for this run.
+export GNUPGHOME=$scratch/gnupg
+mkdir -m 0700 "$GNUPGHOME"
+trap 'gpgconf --kill all 2>/dev/null' EXIT
+gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
+    --quick-gen-key 'Kerbolin test archive <archive@kerbolin.example>' ed25519 sign never 2> "$scratch/gpg.log" \
+    || { cat "$scratch/gpg.log"; quit "no key for the test"; }
+
+# The repository as first published, and the same once the newer version is
+# put in; the sources file names "current", which points to the first.
+repository=$scratch/repository
+"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$deb" "$arm64" > /dev/null \
+    || quit "script/apt-repository did not make the repository"
+cp -a "$repository/public" "$scratch/served/first"
+"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$scratch/packages/kerbolin_${newer}_amd64.deb" > /dev/null \
+    || quit "script/apt-repository did not add the newer version"
+cp -a "$repository/public" "$scratch/served/newer"
+ln -s first "$scratch/served/current"
+
+# What the repository holds, per suite and architecture.
+for s in bookworm trixie; do
+    for arch in amd64 arm64; do
+        expected=$newer
+        [ $arch = amd64 ] || expected=$version
+        held=$(awk '$1 == "Version:" { print $2 }' "$scratch/served/newer/dists/$s/main/binary-$arch/Packages")
+        [ "$held" = "$expected" ] || fail "the repository's $s $arch index holds '$held', not $expected"
+    done
+done
+
+# Each attack offers the newer version:
+# an InRelease whose signed text was changed (the Date line);
+cp -a "$scratch/served/newer" "$scratch/served/tampered-inrelease"
+sed -i "0,/^Date: /s/^Date: .*/Date: $(date -u -R -d '1 hour ago')/" \
+    "$scratch/served/tampered-inrelease/dists/$suite/InRelease"
+# the detached Release and its signature beside it are genuine, so they go.
+rm -f "$scratch/served/tampered-inrelease/dists/$suite/Release" "$scratch/served/tampered-inrelease/dists/$suite/Release.gpg"
+# the newer version's Packages index and files under the first InRelease;
+cp -a "$scratch/served/newer" "$scratch/served/mismatched-packages"
+cp -a "$scratch/served/first/dists/$suite/InRelease" "$scratch/served/first/dists/$suite/Release" \
+    "$scratch/served/first/dists/$suite/Release.gpg" "$scratch/served/mismatched-packages/dists/$suite/"
+# a package file other than the one the signed index names, of the same name.
+cp -a "$scratch/served/newer" "$scratch/served/changed-package"
+repack "$scratch/packages/kerbolin_${newer}_amd64.deb" \
+    "$scratch/served/changed-package/pool/main/k/kerbolin/kerbolin_${newer}_amd64.deb" Section misc \
+    || quit "could not make the changed package"
+
+root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || quit "no $suite root"
+echo "Root: $root"
+
+# Served over http from the loopback address, on a port the system picks;
+# the server says which once it listens.
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$scratch/served" > "$scratch/http.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; gpgconf --kill all 2>/dev/null' EXIT
+port=
+for _ in $(seq 200); do
+    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$scratch/http.log")
+    [ -n "$port" ] || ! kill -0 $server 2>/dev/null && break
+    sleep 0.1
+done
+[ -n "$port" ] || { cat "$scratch/http.log"; quit "the http server did not start"; }
+
+# One run at a time per downloaded-package cache: apt locks it.
+as_root flock "$apt_cache/.lock" "$source/script/debian-root" run "$root" --bind "$scratch:/check" \
+    --bind "$apt_cache:/var/cache/apt/archives" \
+    -- bash /check/apt_repository_test.sh inside "$suite" "http://127.0.0.1:$port" "$version" "$newer" \
+    || fail "inside the $suite root (see above)"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "The signed repository installs, upgrades and refuses as it should on $suite"
