@@ -24,7 +24,8 @@ fail() {
 readonly KEYRING=/usr/share/keyrings/kerbolin-archive-keyring.gpg
 
 inside() {
-    local suite=$1 url=$2 version=$3 newer=$4
+    local suite=$1 url=$2 version=$3 newer=$4 arch
+    arch=$(dpkg --print-architecture)
     cd /check || exit 1
     # Root writes here; the files go back to the owner of the scratch
     # folder. The package files fetched from the test's repositories do not
@@ -55,7 +56,7 @@ EOF_SOURCES
         fail "apt install kerbolin from the repository"
     fi
     [ "$(installed)" = "$version" ] || fail "installed '$(installed)', not $version"
-    grep -q "$url/current $suite/main amd64 Packages" <(apt-cache policy kerbolin) \
+    grep -q "$url/current $suite/main $arch Packages" <(apt-cache policy kerbolin) \
         || fail "apt-cache policy does not show the repository: $(apt-cache policy kerbolin)"
 
     # repository | the step apt must refuse | what apt must say
@@ -118,7 +119,20 @@ as_root rm -rf "$scratch"
 mkdir -p "$scratch/served" "$scratch/packages"
 debs=("$package_dir"/*.deb)
 [ -f "${debs[0]}" ] || quit "no package in $package_dir"
-deb=$(printf '%s\n' "${debs[@]}" | grep -m1 '_amd64\.deb$') || quit "no amd64 package in $package_dir"
+# The package kerbolin of this machine's architecture (not its debug
+# symbols, which may lie beside it), and the other architecture of the
+# repository.
+arch=$(dpkg --print-architecture)
+other=arm64
+[ "$arch" != arm64 ] || other=amd64
+of_arch() {
+    local file
+    for file in "${debs[@]}"; do
+        [ "$(dpkg-deb --show --showformat='${Package} ${Architecture}' "$file")" = "kerbolin $1" ] && echo "$file" && return 0
+    done
+    return 1
+}
+deb=$(of_arch "$arch") || quit "no package kerbolin of $arch in $package_dir"
 cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_test.sh"
 version=$(dpkg-deb --field "$deb" Version)
 
@@ -132,12 +146,13 @@ repack() {
     dpkg-deb --root-owner-group --build "$tree" "$2" > /dev/null
 }
 newer=$version+1
-repack "$deb" "$scratch/packages/kerbolin_${newer}_amd64.deb" Version "$newer" || quit "could not repack the package as $newer"
-# For the arm64 index: the same package labelled arm64, which the amd64 root
-# must not take. A package file of arm64 in PACKAGE_DIR is used as it is.
-arm64=$(printf '%s\n' "${debs[@]}" | grep -m1 '_arm64\.deb$') || {
-    arm64=$scratch/packages/kerbolin_${version}_arm64.deb
-    repack "$deb" "$arm64" Architecture arm64 || quit "could not repack the package as arm64"
+newer_deb=$scratch/packages/kerbolin_${newer}_$arch.deb
+repack "$deb" "$newer_deb" Version "$newer" || quit "could not repack the package as $newer"
+# For the other architecture's index: its package where PACKAGE_DIR has
+# one, else this one labelled so, which this machine's root must not take.
+other_deb=$(of_arch "$other") || {
+    other_deb=$scratch/packages/kerbolin_${version}_$other.deb
+    repack "$deb" "$other_deb" Architecture "$other" || quit "could not repack the package as $other"
 }
 
 # The maintainer's key, made for this run.
@@ -151,21 +166,21 @@ gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
 # The repository as first published, and the same once the newer version is
 # put in; the sources file names "current", which points to the first.
 repository=$scratch/repository
-"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$deb" "$arm64" > /dev/null \
+"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$deb" "$other_deb" > /dev/null \
     || quit "script/apt-repository did not make the repository"
 cp -a "$repository/public" "$scratch/served/first"
-"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$scratch/packages/kerbolin_${newer}_amd64.deb" > /dev/null \
+"$source/script/apt-repository" --key archive@kerbolin.example "$repository" "$newer_deb" > /dev/null \
     || quit "script/apt-repository did not add the newer version"
 cp -a "$repository/public" "$scratch/served/newer"
 ln -s first "$scratch/served/current"
 
 # What the repository holds, per suite and architecture.
 for s in bookworm trixie; do
-    for arch in amd64 arm64; do
+    for a in "$arch" "$other"; do
         expected=$newer
-        [ $arch = amd64 ] || expected=$version
-        held=$(awk '$1 == "Version:" { print $2 }' "$scratch/served/newer/dists/$s/main/binary-$arch/Packages")
-        [ "$held" = "$expected" ] || fail "the repository's $s $arch index holds '$held', not $expected"
+        [ "$a" = "$arch" ] || expected=$version
+        held=$(awk '$1 == "Version:" { print $2 }' "$scratch/served/newer/dists/$s/main/binary-$a/Packages")
+        [ "$held" = "$expected" ] || fail "the repository's $s $a index holds '$held', not $expected"
     done
 done
 
@@ -182,8 +197,7 @@ cp -a "$scratch/served/first/dists/$suite/InRelease" "$scratch/served/first/dist
     "$scratch/served/first/dists/$suite/Release.gpg" "$scratch/served/mismatched-packages/dists/$suite/"
 # a package file other than the one the signed index names, of the same name.
 cp -a "$scratch/served/newer" "$scratch/served/changed-package"
-repack "$scratch/packages/kerbolin_${newer}_amd64.deb" \
-    "$scratch/served/changed-package/pool/main/k/kerbolin/kerbolin_${newer}_amd64.deb" Section misc \
+repack "$newer_deb" "$scratch/served/changed-package/pool/main/k/kerbolin/${newer_deb##*/}" Section misc \
     || quit "could not make the changed package"
 
 root=$(as_root "$source/script/debian-root" path "$suite" ca-certificates) || quit "no $suite root"
