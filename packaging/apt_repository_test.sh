@@ -21,8 +21,6 @@ fail() {
     failures=$((failures + 1))
 }
 
-readonly KEYRING=/usr/share/keyrings/kerbolin-archive-keyring.gpg
-
 inside() {
     local suite=$1 url=$2 version=$3 newer=$4 arch
     arch=$(dpkg --print-architecture)
@@ -33,22 +31,29 @@ inside() {
     trap 'rm -f /var/cache/apt/archives/kerbolin_* /var/cache/apt/archives/partial/kerbolin_*
           chown -R "$(stat -c %u:%g /check)" /check' EXIT
     export DEBIAN_FRONTEND=noninteractive
-    # The key as the user puts it where the sources file's Signed-By names it.
-    install -m 0644 served/current/kerbolin-archive-keyring.gpg "$KERBOLIN_KEYRING_TARGET"
 
-    # use REPOSITORY: the sources file a user adds, naming that repository.
+    # use REPOSITORY: the sources file as the README has the user write it,
+    # through its here-document (which fills in the release's code name),
+    # at that repository of the test instead of the published address.
+    local readme_url keyring
+    readme_url=$(sed -n 's/^URIs: //p' readme.sources)
     use() {
-        cat > /etc/apt/sources.list.d/kerbolin.sources <<EOF_SOURCES
-Types: deb
-URIs: $url/$1
-Suites: $suite
-Components: main
-Signed-By: $KEYRING
-EOF_SOURCES
+        local text
+        text=$(eval "cat <<EOF_SOURCES
+$(cat readme.sources)
+EOF_SOURCES")
+        printf '%s\n' "${text//"$readme_url"/$url/$1}" > /etc/apt/sources.list.d/kerbolin.sources
     }
+    use current
+    grep -qx "Suites: $suite" /etc/apt/sources.list.d/kerbolin.sources \
+        || fail "the README's sources file names another suite than $suite: $(cat /etc/apt/sources.list.d/kerbolin.sources)"
+    # The key where the README has the user put it, which Signed-By names.
+    keyring=$(sed -n 's/^Signed-By: //p' /etc/apt/sources.list.d/kerbolin.sources)
+    install -D -m 0644 "served/current/$(cat readme.keyfile)" "$keyring"
+    echo "The sources file:"
+    sed 's/^/  /' /etc/apt/sources.list.d/kerbolin.sources
     installed() { dpkg-query -W -f='${Status} ${Version}' kerbolin 2>/dev/null | sed -n 's/^install ok installed //p'; }
 
-    use current
     if apt-get update -q > update.log 2>&1 && apt install -y -q kerbolin > install.log 2>&1; then
         echo "Installed from the repository: kerbolin $(installed)"
     else
@@ -101,7 +106,7 @@ TABLE
 }
 
 if [ "${1:-}" = inside ]; then
-    KERBOLIN_KEYRING_TARGET=$KEYRING inside "$2" "$3" "$4" "$5"
+    inside "$2" "$3" "$4" "$5"
 fi
 
 source=$1 suite=$2 package_dir=$3 scratch=$4
@@ -134,6 +139,17 @@ of_arch() {
 }
 deb=$(of_arch "$arch") || quit "no package kerbolin of $arch in $package_dir"
 cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_test.sh"
+# What the README tells a user: the sources file (its here-document) and
+# the key fetched from the repository to where Signed-By names it.
+awk '/^sudo tee \/etc\/apt\/sources\.list\.d\/kerbolin\.sources <<EOF$/ { inside = 1; next }
+     inside && /^EOF$/ { exit } inside' "$source/README.md" > "$scratch/readme.sources"
+grep -q '^Signed-By: ' "$scratch/readme.sources" || quit "the README gives no sources file with Signed-By"
+read -r _ _ _ key_path key_url < <(grep -m1 '^sudo wget -O ' "$source/README.md") || quit "the README does not say how to fetch the key"
+[ "$key_path" = "$(sed -n 's/^Signed-By: //p' "$scratch/readme.sources")" ] \
+    || quit "the README puts the key at $key_path, but Signed-By names another file"
+[ "${key_url%/*}" = "$(sed -n 's/^URIs: //p' "$scratch/readme.sources")" ] \
+    || quit "the README fetches the key from ${key_url%/*}, not from the repository it adds"
+echo "${key_url##*/}" > "$scratch/readme.keyfile"
 version=$(dpkg-deb --field "$deb" Version)
 
 # repack DEB OUT FIELD VALUE: the package with one control field changed,
