@@ -4,12 +4,13 @@
 # The signed apt repository that SOURCE/script/apt-repository makes from the
 # package files in PACKAGE_DIR, used as a user of a fresh minimal root of
 # SUITE uses it (a root made and cached by SOURCE/script/debian-root), over
-# http from 127.0.0.1: with the deb822 sources file and its Signed-By added,
-# "apt install kerbolin" installs the package; a tampered InRelease, a
-# Packages index that does not match its InRelease and a changed package
-# file, each offering a newer version, are refused by apt and nothing is
-# upgraded from them; the newer version put into the repository arrives with
-# "apt upgrade". The key is made for the test, in its own GNUPGHOME.
+# http from 127.0.0.1: with the key and the deb822 sources file (Signed-By)
+# added as the README's lines add them, "apt install kerbolin" installs the
+# package; a tampered InRelease, a Packages index that does not match its
+# InRelease and a changed package file, each offering a newer version, are
+# refused by apt and nothing is upgraded from them; the newer version put
+# into the repository arrives with "apt upgrade". The key is made for the
+# test, in its own GNUPGHOME.
 #
 # The same file runs inside the root as "apt_repository_test.sh inside
 # SUITE URL VERSION NEWER".
