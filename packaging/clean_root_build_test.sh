@@ -45,8 +45,6 @@ tarball=$tarballs/$suite-$build_arch.tar
 if [ ! -f "$tarball" ]; then
     as_root mkdir -p "$tarballs"
     echo "Making the $suite build root $tarball"
-    # The inner shell expands its own arguments.
-    # shellcheck disable=SC2016
     as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new" "$3" && mv "$1.new" "$1"; }' \
         sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" || fail "mmdebstrap could not make the $suite build root"
 fi
@@ -61,7 +59,6 @@ sbuild_options=(--chroot-mode=unshare --chroot="$tarball" --dist="$suite" --buil
 # stay as they are.
 if [ "$(id -u)" -eq 0 ] && ! grep -qs '^root:' /etc/subuid; then
     printf 'root:100000:65536\n' >"$scratch/subids"
-    # shellcheck disable=SC2016 # the inner shell expands its own arguments
     runner=(unshare --mount --propagation private sh -c \
         'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' sh "$scratch/subids")
 else

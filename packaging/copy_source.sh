@@ -13,7 +13,6 @@ set -euo pipefail
 source=$(realpath "$1") dest=$2
 mkdir -p "$dest"
 if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
-    # shellcheck disable=SC2016 # the inner shell expands them
     git -C "$source" ls-files -z --cached --others --exclude-standard --deduplicate \
         | (cd "$source" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh) \
         | tar -C "$source" --null --files-from=- -cf - | tar -C "$dest" -x -m -f -

@@ -105,7 +105,6 @@ if [ "$upgrade" = upgrade ]; then
         older_deb=$scratch/kerbolin_1.0.deb
         built_from="this package repacked, since this clone lacks the commit before $changed"
     fi
-    # shellcheck disable=SC2016 # dpkg-deb's own fields
     echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
     # A local archive that holds only the older package: piuparts installs
     # it from there by name, then upgrades it with the package file.
