@@ -276,8 +276,9 @@ class Desktop:
         """Types text, one key every delay_ms."""
         self.run(["xdotool", "type", "--delay", str(delay_ms), "--", text])
 
-    def key(self, *keys):
-        self.run(["xdotool", "key", "--delay", str(KEY_DELAY_MS), "--", *keys])
+    def key(self, *keys, delay_ms=KEY_DELAY_MS):
+        """Presses keys (xdotool's names) one after the other, delay_ms apart."""
+        self.run(["xdotool", "key", "--delay", str(delay_ms), "--", *keys])
 
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
