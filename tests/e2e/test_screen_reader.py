@@ -54,9 +54,10 @@ FIELD_TEXT = r"(?<![\d.])1000(?![\d.])"
 FIELD_TEXT_CUT = r"(?<![\d.])100(?![\d.])"
 RESULTS_AFTER_1000 = ("Pflegestufe 1: nicht möglich.", "Pflegestufe 2: 355.56 DM.", "Pflegestufe 3: 835.71 DM.")
 RESULTS_WHEN_EMPTY = ("Pflegestufe 1: 400.00 DM.", "Pflegestufe 2: 800.00 DM.", "Pflegestufe 3: 1300.00 DM.")
-# Any announcement of results, and one that is not of 1000 DM.
-ANY_RESULTS = r"Pflegestufe \d: "
-OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)"
+# Any announcement of a result (not a button's name, "Erklärung
+# Pflegestufe 1: ..."), and one that is not of 1000 DM.
+ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
+OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
 # How far apart a person's keys come when they type at a human pace.
 HUMAN_GAPS_MS = (200, 300)
 
