@@ -22,7 +22,9 @@ import sys
 import tempfile
 import unittest
 
-from harness import TIMEOUT, Desktop, HarnessError, WindowTestCase, end, main, wait_for
+from gi.repository import GLib
+
+from harness import TIMEOUT, Atspi, Desktop, HarnessError, WindowTestCase, end, main, wait_for
 
 # The environment this run was started with, for a second run beside it.
 STARTED_WITH = dict(os.environ)
@@ -153,6 +155,19 @@ class ScreenReaderDesktop(Desktop):
             return f.read()[-size:]
 
 
+def application_processes():
+    """The processes of the applications on the accessibility bus."""
+    desktop = Atspi.get_desktop(0)
+    found = []
+    for i in range(desktop.get_child_count()):
+        try:
+            app = desktop.get_child_at_index(i)
+            found.append(app.get_process_id() if app is not None else None)
+        except GLib.Error:  # on its way out
+            found.append(None)
+    return found
+
+
 class UsersOrca:
     """A process named orca of this user, as the user's own screen reader
     would be, to see that the test leaves it alone: any program run under
@@ -198,10 +213,18 @@ class HeardThroughOrca(WindowTestCase):
     def start_heard(self):
         """Starts the program and waits until Orca says its window and field."""
         program = self.desktop.spawn([self.options.program], "program.log")
-        self.addCleanup(end, program)
+        self.addCleanup(self.end_heard, program)
         # The window comes up with the focus in the first field.
         self.desktop.speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM")
         return program
+
+    def end_heard(self, program):
+        """Ends the program and waits until it has left the accessibility
+        bus, so that the next one is the only one Orca hears of."""
+        end(program)
+        wait_for(f"the program (process {program.pid}) to leave the accessibility bus",
+                 lambda: program.pid not in application_processes(),
+                 describe=lambda: f"processes of the applications there: {application_processes()}")
 
     def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
         desktop = self.desktop
