@@ -593,13 +593,16 @@ class Node:
         # Interface methods are called through their interface: newer
         # libatspi gives Accessible methods of the same names (get_text()
         # returns the Text interface itself).
-        box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
-        self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
+        interfaces = acc.get_interfaces()
+        self.x = self.y = self.width = self.height = 0
+        if "Component" in interfaces:  # not an application's own object
+            box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
+            self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
         self.parent = None
         self.children = []
         self.text = None
         self.selection = None
-        if "Text" in acc.get_interfaces():
+        if "Text" in interfaces:
             self.text = Atspi.Text.get_text(acc, 0, -1) or ""
             if Atspi.Text.get_n_selections(acc) > 0:
                 chosen = Atspi.Text.get_selection(acc, 0)
