@@ -61,13 +61,13 @@ import os
 import pathlib
 import re
 import select
-import traceback
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import unittest
 
 import gi
@@ -780,8 +780,6 @@ class MainWindow:
         focused = [n for n in self.root.walk() if "focused" in n.states and n.role != Role.PAGE_TAB]
         for node in focused:
             for name, control in self.controls.items():
-                if name == "Label15":
-                    continue
                 if node.path == control.path:
                     return name
             if node.role == Role.PAGE_TAB_LIST:
