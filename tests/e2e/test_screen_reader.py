@@ -227,10 +227,11 @@ class HeardThroughOrca(WindowTestCase):
                  describe=lambda: f"processes of the applications there: {application_processes()}")
 
     def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
+        self.hear_results_fields_pages_and_explanations(self.start_heard())
+
+    def hear_results_fields_pages_and_explanations(self, program):
         desktop = self.desktop
         speech = desktop.speech
-        program = self.start_heard()
-
         # The results, once, after the last key: polite, not one per key.
         desktop.type("1000")
         said = speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
@@ -288,7 +289,10 @@ class HeardThroughOrca(WindowTestCase):
     @unittest.skipIf(os.environ.get("KERBOLIN_E2E_SECOND_RUN") == "1", "this is the second run")
     def test_two_runs_side_by_side_leave_each_other_and_the_users_orca_alone(self):
         # A second run of this script, with its own desktop and Orca, while
-        # this one listens; the user's Orca runs beside both.
+        # this one listens; the user's Orca runs beside both. The program is
+        # heard here first: a burst of starting programs beside can keep an
+        # Orca on a loaded machine from noticing a new window.
+        program = self.start_heard()
         log_path = os.path.join(self.desktop.tmp, "second-run.txt")
         with open(log_path, "wb") as log:
             second = subprocess.Popen(
@@ -300,7 +304,7 @@ class HeardThroughOrca(WindowTestCase):
                 stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.addCleanup(end, second)
         # Heard here while the second run starts its Orca and listens too.
-        self.test_a_blind_user_hears_results_fields_pages_and_explanations()
+        self.hear_results_fields_pages_and_explanations(program)
         wait_for("the second run to end", lambda: second.poll() is not None, timeout=6 * TIMEOUT)
         with open(log_path, errors="replace") as log:
             self.assertEqual(second.returncode, 0, f"the second run failed:\n{log.read()[-6000:]}")
