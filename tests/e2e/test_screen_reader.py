@@ -179,8 +179,13 @@ class UsersOrca:
         os.symlink(shutil.which("sleep"), name)
         self.process = subprocess.Popen([name, "infinity"], stdin=subprocess.DEVNULL,
                                         start_new_session=True)
+        # The kernel names the process after the exec has let its starter go.
+        wait_for("the stand-in named orca in the process table", lambda: self.name() == "orca",
+                 describe=lambda: f"its name there: {self.name()!r}")
+
+    def name(self):
         with open(f"/proc/{self.process.pid}/comm") as comm:
-            assert comm.read().strip() == "orca", "the stand-in is named orca"
+            return comm.read().strip()
 
     def alive(self):
         return self.process.poll() is None
