@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -78,8 +77,8 @@ void focusSelected(Edit* field) {
 
 using Controls = std::map<std::string_view, QWidget*>;
 
-// Nobody sees the information page before the window is painted, so its
-// controls are built afterwards, or at once when the page is shown first.
+// Nobody sees the information page before the window is shown, so its
+// controls are built while the calculation page is being selected.
 bool onInformationPage(const ControlRow& row, const Controls& built) {
     return row.parent == informationPageCaption || !built.contains(row.parent);
 }
@@ -265,12 +264,12 @@ void TForm1::bind(Control* control, Signal signal, Handler handler) {
 void TForm1::bindEvents() {
     new FirstEvent(this, QEvent::Show, [this] {
         reportingErrors([this] { FormActivate(this); });
-        // The start shows the information page for a moment, unpainted;
-        // from now on showing it needs its controls.
-        new FirstEvent(controls_.at(informationPageCaption), QEvent::Show, [this] { buildInformationPage(); });
+        // Still inside the showing, before the window is on the screen: a
+        // screen reader finds the whole window from the start, whether or
+        // not anything paints it. Its page is hidden by now, so nothing of
+        // it is drawn.
+        buildInformationPage();
     });
-    // Built once the first paint is done and shown.
-    new FirstEvent(this, QEvent::Paint, [this] { QTimer::singleShot(0, this, &TForm1::buildInformationPage); });
     new FormKeyboard(this, [this](char& key) { FormKeyPress(this, key); });
     bind(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
     bind(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);

@@ -40,8 +40,7 @@ public:
     Panel* Panel1;
     Label* Label15;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
-    // The information page's controls: null until it is built, after the
-    // first paint or when it is first shown.
+    // The information page's controls: null until the window is first shown.
     Label *Label16{}, *Label17{}, *Label18{}, *Label19{}, *Label20{}, *Label21{}, *Label22{}, *Label23{};
     Panel* Panel2{};
     Label *Label29{}, *Label30{}, *Label31{}, *Label32{}, *Label33{};

@@ -194,6 +194,8 @@ enter_root() {
     local dir=$1 count=$2 host inner
     shift 2
     mount --make-rprivate /
+    # DIR a mount point of its own, so that pivot_root below can take it.
+    mount --bind "$dir" "$dir"
     mount -t proc proc "$dir/proc"
     mount --rbind /sys "$dir/sys"
     mount --rbind /dev "$dir/dev"
@@ -209,8 +211,16 @@ enter_root() {
         mkdir -p "$dir$inner"
         mount --bind "$host" "$dir$inner"
     done
-    exec chroot "$dir" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root TERM="${TERM:-dumb}" ${CI:+CI="$CI"} "$@"
+    local environment=(/usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+        HOME=/root TERM="${TERM:-dumb}" ${CI:+CI="$CI"})
+    # The root becomes the namespace's own root (pivot_root), not a chroot:
+    # inside a chroot the kernel refuses a normal account a user namespace,
+    # which the screen-reader test needs to give Orca a process table of its
+    # own. Where the caller is itself chrooted, a chroot it is.
+    if cd "$dir" && pivot_root . mnt 2> /dev/null; then
+        exec chroot . "${environment[@]}" sh -c 'umount -l /mnt && exec "$@"' debian-root "$@"
+    fi
+    exec chroot "$dir" "${environment[@]}" "$@"
 }
 
 cmd_run() {

@@ -4,7 +4,11 @@ is read back through AT-SPI, the accessibility interface a screen reader uses.
 
 Everything started here (X server, D-Bus session, accessibility bus, the
 program) belongs to one Desktop and is ended by it, also when a test fails or
-the run is interrupted. Every wait is bounded.
+the run is interrupted. Nothing reaches outside it: the X display is the one
+the X server picked, the buses, runtime and home folders are its own. Every
+wait is on a named condition and bounded; when one runs out it says what it
+waited for and what it saw last, and a failing test prints what the desktop
+showed (a screenshot, the accessibility tree, every log of the desktop).
 
 Controls are told apart by role and name. Roles are compared as Atspi.Role
 values (Role.PUSH_BUTTON), never as role-name texts, which differ between
@@ -25,6 +29,7 @@ The public surface, for the test scripts:
   wait_for_dialog(), wait_until_no_dialog(), click(node), screenshot(name).
 - Desktop: type(), key(), click(), move_mouse(), move_mouse_away(),
   run(argv), spawn(argv, log_name) for another process on this desktop,
+  logs() (the end of each of its logs),
   set_xft_dpi(dpi),
   window_ids(title, pid=None), window_geometry(window_id),
   transient_for(window_id), ask_to_close(window_id), screenshot(path),
@@ -41,13 +46,15 @@ The public surface, for the test scripts:
 - Focus: what focus() returns when no control of the window has the focus.
 - known_results(): the table of known results that the unit and headless UI
   tests read too, as {(amount, field): [three results]}.
-- wait_for(what, probe), end(process), dialog_contents(dialog),
-  read_as_one_text(text), HarnessError, and the constants Role, Atspi,
+- wait_for(what, probe, describe=None), end(process), dialog_contents(dialog),
+  read_as_one_text(text), accessibility_tree(), HarnessError, and the
+  constants Role, Atspi,
   TIMEOUT, MAIN_TITLE (the caption a user reads, for expected texts),
   CALCULATION_PAGE, INFORMATION_PAGE, TAB_ROW.
 """
 
 import argparse
+import contextlib
 import ctypes
 import enum
 import os
@@ -60,6 +67,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import unittest
 
 import gi
@@ -84,6 +92,12 @@ _PR_SET_PDEATHSIG = 1
 _PR_SET_CHILD_SUBREAPER = 36
 
 
+# How long libatspi waits for one answer of the program. Its own default,
+# 0.8 s once a program has run 15 s, is short enough for a loaded machine to
+# miss; a late answer is still an answer.
+ATSPI_CALL_TIMEOUT_MS = int(TIMEOUT * 1000)
+
+
 class HarnessError(AssertionError):
     """Something the harness waited for did not happen."""
 
@@ -96,15 +110,19 @@ def _die_with_us():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls probe() until it returns something true and returns that."""
+def wait_for(what, probe, timeout=TIMEOUT, describe=None):
+    """Polls probe() until it returns something true and returns that. When
+    the time runs out, the error names what was waited for and what was seen
+    last: describe() if given, else the last value of probe()."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}")
+            seen = describe() if describe is not None else repr(value)
+            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}; "
+                               f"saw last: {seen}")
         time.sleep(POLL)
 
 
@@ -157,7 +175,9 @@ class Desktop:
         self._children = []
         self.tmp = tempfile.mkdtemp(prefix="kerbolin-e2e-")
         self.env = dict(os.environ)
-        for var in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+        # Whatever a program of the desktop writes for the user (settings,
+        # caches) lands here, not in the user's own folders.
+        for var in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             path = os.path.join(self.tmp, var.lower())
             os.mkdir(path, 0o700)
             self.env[var] = path
@@ -240,6 +260,7 @@ class Desktop:
         for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[var] = self.env[var]
         Atspi.init()
+        Atspi.set_timeout(ATSPI_CALL_TIMEOUT_MS, ATSPI_CALL_TIMEOUT_MS)
 
     def run(self, argv):
         """Runs a short command on this desktop (xdotool, import, ...)."""
@@ -251,11 +272,13 @@ class Desktop:
 
     # What a person does.
 
-    def type(self, text):
-        self.run(["xdotool", "type", "--delay", str(KEY_DELAY_MS), "--", text])
+    def type(self, text, delay_ms=KEY_DELAY_MS):
+        """Types text, one key every delay_ms."""
+        self.run(["xdotool", "type", "--delay", str(delay_ms), "--", text])
 
-    def key(self, *keys):
-        self.run(["xdotool", "key", "--delay", str(KEY_DELAY_MS), "--", *keys])
+    def key(self, *keys, delay_ms=KEY_DELAY_MS):
+        """Presses keys (xdotool's names) one after the other, delay_ms apart."""
+        self.run(["xdotool", "key", "--delay", str(delay_ms), "--", *keys])
 
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
@@ -318,6 +341,19 @@ class Desktop:
     def launch(self, executable, title):
         """Starts executable, whose main window has that title."""
         return Program(self, executable, title)
+
+    def logs(self, lines=80):
+        """The end of each log and speech file of this desktop, as text."""
+        shown = []
+        for name in sorted(os.listdir(self.tmp)):
+            path = os.path.join(self.tmp, name)
+            if not name.endswith((".log", ".txt")) or not os.path.isfile(path):
+                continue
+            with open(path, errors="replace") as f:
+                tail = f.read().splitlines()[-lines:]
+            shown.append(f"--- {name} (its last {lines} lines) ---")
+            shown.extend(tail or ["(empty)"])
+        return "\n".join(shown)
 
     def close(self):
         """Ends everything this desktop started, newest first."""
@@ -388,6 +424,41 @@ def _send_delete_window(display_name, window_id):
         x11.XCloseDisplay(display)
 
 
+def _failed_reads(failures):
+    """The note that goes with a lookup when AT-SPI reads had failed."""
+    if not failures:
+        return ""
+    return f" (and {len(failures)} AT-SPI read(s) failed, the first: {failures[0]})"
+
+
+def _path_of(acc):
+    try:
+        return acc.path
+    except (AttributeError, GLib.Error):
+        return "an object"
+
+
+def accessibility_tree():
+    """Every application on this process's accessibility bus with its tree,
+    as text; what could not be read is said."""
+    lines = []
+    try:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            failures = []
+            app = Node.of(desktop.get_child_at_index(i), failures)
+            if app is None:
+                lines.append(f"application {i}: could not be read{_failed_reads(failures)}")
+                continue
+            app.tree()
+            lines.append(f"application {app.name!r}, process {app._acc.get_process_id()}:")
+            lines.append(app.as_text(1))
+            lines.extend(f"  failed read: {failure}" for failure in app.failed_reads)
+    except GLib.Error as error:
+        lines.append(f"the accessibility bus could not be read: {error.message}")
+    return "\n".join(lines)
+
+
 def _reap_orphans():
     while True:
         try:
@@ -411,7 +482,19 @@ class Program:
             {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
              "QT_ACCESSIBILITY": "1"})
         self.app = wait_for("the program on the accessibility bus", self._find_app)
-        self.wait_for("its main window", lambda: self.main_window() is not None)
+        # Started means on the screen: X has mapped the window (viewable),
+        # not only Qt has said that it shows it.
+        seen = []
+
+        def mapped():
+            seen[:] = [w for w in desktop.window_ids(title, self.process.pid)
+                       if desktop.transient_for(w) is None]
+            return len(seen) == 1
+        self.wait_for(f"X to map one window titled {title!r} of process {self.process.pid}", mapped,
+                      describe=lambda: f"viewable windows of that title: {seen}")
+        self.wait_for("its main window showing on the accessibility bus",
+                      lambda: self.main_window() is not None,
+                      describe=lambda: f"the program's windows there: {self._window_list()}")
 
     def _find_app(self):
         if self.process.poll() is not None:
@@ -428,13 +511,19 @@ class Program:
         with open(os.path.join(self.desktop.tmp, "program.log"), errors="replace") as f:
             return f.read()[-4000:]
 
-    def wait_for(self, what, probe, timeout=TIMEOUT):
+    def wait_for(self, what, probe, timeout=TIMEOUT, describe=None):
         def checked():
             if self.process.poll() is not None:
                 raise HarnessError(f"the program ended (exit code {self.process.returncode}) "
                                    f"while waiting for {what}:\n{self.log()}")
             return probe()
-        return wait_for(what, checked, timeout)
+        return wait_for(what, checked, timeout, describe)
+
+    def _window_list(self):
+        failures = []
+        found = [Node.of(self.app.get_child_at_index(i), failures)
+                 for i in range(self.app.get_child_count())]
+        return f"{found}{_failed_reads(failures)}"
 
     def close(self):
         """Ends the program, whatever state it is in."""
@@ -460,17 +549,18 @@ class Program:
 
     # Reading the screen.
 
-    def windows(self):
-        """The program's top-level windows that are on the screen."""
+    def windows(self, failures=None):
+        """The program's top-level windows that are on the screen; a window
+        whose read failed is left out and the failure noted in failures."""
         shown = []
         for i in range(self.app.get_child_count()):
-            window = Node.of(self.app.get_child_at_index(i))
+            window = Node.of(self.app.get_child_at_index(i), failures)
             if window is not None and "showing" in window.states:
                 shown.append(window)
         return shown
 
-    def main_window(self):
-        for window in self.windows():
+    def main_window(self, failures=None):
+        for window in self.windows(failures):
             if window.name == self.title and window.role in (Role.FRAME, Role.FILLER, Role.WINDOW):
                 return window
         return None
@@ -481,17 +571,20 @@ class Program:
 
     def screen(self):
         """A snapshot of what the main window shows right now."""
-        window = self.main_window()
+        failures = []
+        window = self.main_window(failures)
         if window is None:
-            raise HarnessError("the main window is not on the screen")
+            raise HarnessError(f"the main window is not on the screen{_failed_reads(failures)}")
         return MainWindow(window.tree())
 
 
 class Node:
     """One accessible object, read once: what a screen reader would get."""
 
-    def __init__(self, acc):
+    def __init__(self, acc, failures=None):
         self._acc = acc
+        # The reads that failed in this node's tree, shared by all its nodes.
+        self.failed_reads = [] if failures is None else failures
         self.path = acc.path
         self.role = acc.get_role()
         self.name = acc.get_name() or ""
@@ -500,13 +593,16 @@ class Node:
         # Interface methods are called through their interface: newer
         # libatspi gives Accessible methods of the same names (get_text()
         # returns the Text interface itself).
-        box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
-        self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
+        interfaces = acc.get_interfaces()
+        self.x = self.y = self.width = self.height = 0
+        if "Component" in interfaces:  # not an application's own object
+            box = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
+            self.x, self.y, self.width, self.height = box.x, box.y, box.width, box.height
         self.parent = None
         self.children = []
         self.text = None
         self.selection = None
-        if "Text" in acc.get_interfaces():
+        if "Text" in interfaces:
             self.text = Atspi.Text.get_text(acc, 0, -1) or ""
             if Atspi.Text.get_n_selections(acc) > 0:
                 chosen = Atspi.Text.get_selection(acc, 0)
@@ -514,17 +610,33 @@ class Node:
                     self.selection = (chosen.start_offset, chosen.end_offset)
 
     @classmethod
-    def of(cls, acc):
+    def of(cls, acc, failures=None):
+        """The node of acc, or None if acc is None or could not be read: it
+        went away, or the program did not answer; failures, if given, notes
+        which read failed and why, so that a missing control is not taken
+        for a failed read."""
         try:
-            return cls(acc) if acc is not None else None
-        except GLib.Error:  # the object went away while being read
+            return cls(acc, failures) if acc is not None else None
+        except GLib.Error as error:
+            if failures is not None:
+                failures.append(f"{_path_of(acc)}: {error.message}")
             return None
 
     def tree(self, depth=0):
         """Reads the whole subtree below this node."""
         if depth < 20:
-            for i in range(self._acc.get_child_count()):
-                child = Node.of(self._acc.get_child_at_index(i))
+            try:
+                count = self._acc.get_child_count()
+            except GLib.Error as error:
+                self.failed_reads.append(f"children of {self!r}: {error.message}")
+                count = 0
+            for i in range(count):
+                try:
+                    acc = self._acc.get_child_at_index(i)
+                except GLib.Error as error:
+                    self.failed_reads.append(f"child {i} of {self!r}: {error.message}")
+                    continue
+                child = Node.of(acc, self.failed_reads)
                 if child is not None:
                     child.parent = self
                     child.tree(depth + 1)
@@ -553,8 +665,18 @@ class Node:
     def find_one(self, what, **criteria):
         found = self.find(**criteria)
         if len(found) != 1:
-            raise HarnessError(f"expected exactly one {what}, found {len(found)}")
+            raise HarnessError(f"expected exactly one {what}, found {len(found)}"
+                               + _failed_reads(self.failed_reads))
         return found[0]
+
+    def as_text(self, indent=0):
+        """The tree as a screen reader's developer would list it, one line a node."""
+        states = sorted(self.states & {"showing", "focused", "active", "enabled", "selected"})
+        line = f"{'  ' * indent}{self.role.value_nick} {self.name!r}"
+        if self.text is not None:
+            line += f" text={self.text!r}"
+        line += f" {','.join(states)} @{self.x},{self.y} {self.width}x{self.height}"
+        return "\n".join([line] + [child.as_text(indent + 1) for child in self.children])
 
     def __repr__(self):
         return f"<{self.role.value_nick} {self.name!r}>"
@@ -591,22 +713,41 @@ class MainWindow:
 
     def __init__(self, root):
         self.root = root
-        self.controls = {}
-        self.groups = {}
+        # A control that is not found fails only the reading that asks for
+        # it: a test about Edit1 does not depend on the other page.
+        self.controls = _Controls()
+        self.groups = _Controls()
         for caption, field, buttons in GROUPS:
-            group = root.find_one(f"group {caption!r}", role=Role.PANEL, name_prefix=caption)
-            self.controls[field] = group.find_one(f"input field in {caption!r}", role=Role.TEXT)
-            pushed = sorted(group.find(role=Role.PUSH_BUTTON), key=lambda n: n.y)
-            if len(pushed) != len(buttons):
-                raise HarnessError(f"{caption!r} has {len(pushed)} buttons, not {len(buttons)}")
-            self.controls.update(zip(buttons, pushed))
+            try:
+                group = root.find_one(f"group {caption!r}", role=Role.PANEL, name_prefix=caption)
+            except HarnessError as error:
+                for name in (field, *buttons):
+                    self.controls.missing[name] = str(error)
+                self.groups.missing[field] = str(error)
+                continue
             self.groups[field] = group
-        self.controls["Button1"] = root.find_one("button 'Zurück'", role=Role.PUSH_BUTTON,
-                                                 name_prefix="Zurück")
-        self.advertising = root.find_one("advertising text", role=Role.LABEL,
-                                         name_prefix=ADVERTISING_START)
-        self.advertising_panel = self.advertising.parent
+            self.controls.look_up(field, lambda: group.find_one(f"input field in {caption!r}",
+                                                                role=Role.TEXT))
+            pushed = sorted(group.find(role=Role.PUSH_BUTTON), key=lambda n: n.y)
+            if len(pushed) == len(buttons):
+                self.controls.update(zip(buttons, pushed))
+            else:
+                for name in buttons:
+                    self.controls.missing[name] = (f"{caption!r} has {len(pushed)} buttons, not "
+                                                   f"{len(buttons)}{_failed_reads(root.failed_reads)}")
+        self.controls.look_up("Button1", lambda: root.find_one("button 'Zurück'", role=Role.PUSH_BUTTON,
+                                                               name_prefix="Zurück"))
+        self.controls.look_up("Label15", lambda: root.find_one("advertising text", role=Role.LABEL,
+                                                               name_prefix=ADVERTISING_START))
         self.tabs = root.find(role=Role.PAGE_TAB)
+
+    @property
+    def advertising(self):
+        return self.controls["Label15"]
+
+    @property
+    def advertising_panel(self):
+        return self.advertising.parent
 
     @staticmethod
     def _result_on_row(group, level):
@@ -653,6 +794,23 @@ class MainWindow:
         if calculation == information:
             return f"unclear (calculation page shown: {calculation}, information: {information})"
         return CALCULATION_PAGE if calculation else INFORMATION_PAGE
+
+
+class _Controls(dict):
+    """Controls by name; one that was not found raises, when asked for, why."""
+
+    def __init__(self):
+        super().__init__()
+        self.missing = {}
+
+    def look_up(self, name, find):
+        try:
+            self[name] = find()
+        except HarnessError as error:
+            self.missing[name] = str(error)
+
+    def __missing__(self, name):
+        raise HarnessError(self.missing.get(name, f"no control named {name}"))
 
 
 KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
@@ -717,6 +875,51 @@ class WindowTestCase(unittest.TestCase):
             program, self.program = self.program, None
             program.close()
 
+    # What a failing test saw, in its output: CI's log alone must tell why.
+
+    def _callTestMethod(self, method):
+        try:
+            return super()._callTestMethod(method)
+        except unittest.SkipTest:
+            raise
+        except Exception:
+            self.report_what_was_seen()
+            raise
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):
+        with super().subTest(*args, **params):
+            try:
+                yield
+            except unittest.SkipTest:
+                raise
+            except Exception:
+                self.report_what_was_seen()
+                raise
+
+    _reports = 0
+
+    def report_what_was_seen(self):
+        """Prints, while the failure is fresh: the error, a screenshot's path,
+        the accessibility tree and the desktop's logs."""
+        WindowTestCase._reports += 1
+        lines = [f"===== {self.id()} failed; what it saw =====",
+                 "".join(traceback.format_exc(limit=-3)).rstrip()]
+        desktop = self.desktop
+        if desktop is not None:
+            path = os.path.join(self.options.screenshots, "failures",
+                                f"{self.id()}-{WindowTestCase._reports}.png")
+            try:
+                desktop.screenshot(path)
+                lines.append(f"screenshot: {path}")
+            except Exception as error:  # noqa: BLE001 - the report goes on without it
+                lines.append(f"no screenshot: {error}")
+            lines.append("--- the accessibility tree ---")
+            lines.append(accessibility_tree())
+            lines.append(desktop.logs())
+        lines.append(f"===== end of what {self.id()} saw =====")
+        print("\n".join(lines), file=sys.stderr, flush=True)
+
     def screenshot(self, name):
         path = os.path.join(self.options.screenshots, name)
         self.desktop.screenshot(path)
@@ -740,8 +943,13 @@ class WindowTestCase(unittest.TestCase):
             return seen[0] == expected
         try:
             self.program.wait_for(what, probe)
+            return
         except HarnessError:
-            self.assertEqual(seen[0] if seen else None, expected, what)
+            if self.program.process.poll() is not None:
+                raise  # the program's end and its log say more
+        self.assertEqual(seen[0] if seen else None, expected,
+                         f"timed out after {TIMEOUT:.0f} s waiting for {what}; "
+                         "first what it saw last, then what it waited for")
 
     def wait_for_focus(self, control):
         self.wait_until(f"the focus on {control}", control, lambda s: s.focus())

@@ -7,13 +7,27 @@ variable (Qt joins the accessibility bus because a screen reader is running).
 One key per step, and each step waits until the words a blind user must
 hear have been said. Orca's own words (role names, "selected") differ
 between its releases and languages, so only the program's texts are matched.
+
+Orca's launcher ends (or, without --replace, refuses to start beside) every
+process named orca of its user id that it can see; so the test's Orca runs
+with a process table of its own, in which it sees only itself, and a user's
+own Orca, or another run's, goes on undisturbed.
 """
 
 import os
 import re
+import shutil
+import subprocess
+import sys
+import tempfile
 import unittest
 
-from harness import TIMEOUT, Desktop, HarnessError, WindowTestCase, main, wait_for
+from gi.repository import GLib
+
+from harness import TIMEOUT, Atspi, Desktop, HarnessError, WindowTestCase, end, main, wait_for
+
+# The environment this run was started with, for a second run beside it.
+STARTED_WITH = dict(os.environ)
 
 # speech-dispatcher with no sound card: the generic module runs a shell
 # command per text (the text is quoted for the shell by the module), and
@@ -41,6 +55,39 @@ DefaultVoice "text"
 FIELD_TEXT = r"(?<![\d.])1000(?![\d.])"
 FIELD_TEXT_CUT = r"(?<![\d.])100(?![\d.])"
 RESULTS_AFTER_1000 = ("Pflegestufe 1: nicht möglich.", "Pflegestufe 2: 355.56 DM.", "Pflegestufe 3: 835.71 DM.")
+RESULTS_WHEN_EMPTY = ("Pflegestufe 1: 400.00 DM.", "Pflegestufe 2: 800.00 DM.", "Pflegestufe 3: 1300.00 DM.")
+# Any announcement of a result (not a button's name, "Erklärung
+# Pflegestufe 1: ..."), and one that is not of 1000 DM.
+ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
+OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
+# How far apart a person's keys come when they type at a human pace.
+HUMAN_GAPS_MS = (200, 300)
+
+
+def own_process_table(argv):
+    """argv in a PID namespace of its own, with a /proc that shows only it
+    and its children. Root makes one directly; a normal account makes it
+    inside a user namespace that maps the account onto itself, so that the
+    process keeps its user id towards D-Bus and the X server (mapped to root
+    instead, it would be refused by the session bus). Ended with its
+    launcher, however that ends."""
+    wrap = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"]
+    if os.geteuid() != 0:
+        wrap.insert(1, "--map-current-user")
+    return wrap + ["--", *argv]
+
+
+def check_own_process_table():
+    """Fails, saying why, where no process table of its own can be made:
+    then the test must not start Orca at all."""
+    tried = subprocess.run(own_process_table(["sh", "-c", "echo $$"]), capture_output=True,
+                           text=True, timeout=TIMEOUT, stdin=subprocess.DEVNULL)
+    if tried.returncode != 0 or tried.stdout.strip() != "1":
+        raise HarnessError(
+            "cannot give Orca a process table of its own, so it would end or refuse the user's "
+            f"own Orca: {' '.join(own_process_table(['sh']))} said {tried.stderr.strip()!r} "
+            f"(exit {tried.returncode}); a normal account needs user namespaces, which the kernel "
+            "refuses inside a chroot")
 
 
 class Speech:
@@ -93,32 +140,108 @@ class ScreenReaderDesktop(Desktop):
             self.spawn(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
                         "--socket-path", socket, "--log-dir", self.tmp], "speech-dispatcher.log")
             wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket))
-            self.spawn(["orca", "--replace"], "orca.log")
+            # Alone in its process table there is no other Orca to replace.
+            check_own_process_table()
+            self.spawn(own_process_table(["orca"]), "orca.log")
             # Orca says that it is on, in its own words, once it listens.
-            wait_for("Orca to start", lambda: self.speech.lines(), TIMEOUT)
+            wait_for("Orca to start", lambda: self.speech.lines(), TIMEOUT,
+                     describe=lambda: f"nothing said; orca.log: {self.log_tail('orca.log')!r}")
         except BaseException:
             self.close()
             raise
+
+    def log_tail(self, name, size=400):
+        with open(os.path.join(self.tmp, name), errors="replace") as f:
+            return f.read()[-size:]
+
+
+def application_processes():
+    """The processes of the applications on the accessibility bus."""
+    desktop = Atspi.get_desktop(0)
+    found = []
+    for i in range(desktop.get_child_count()):
+        try:
+            app = desktop.get_child_at_index(i)
+            found.append(app.get_process_id() if app is not None else None)
+        except GLib.Error:  # on its way out
+            found.append(None)
+    return found
+
+
+class UsersOrca:
+    """A process named orca of this user, as the user's own screen reader
+    would be, to see that the test leaves it alone: any program run under
+    that name will do, here sleep."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="kerbolin-users-orca-")
+        name = os.path.join(self.folder, "orca")
+        os.symlink(shutil.which("sleep"), name)
+        self.process = subprocess.Popen([name, "infinity"], stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
+        # The kernel names the process after the exec has let its starter go.
+        wait_for("the stand-in named orca in the process table", lambda: self.name() == "orca",
+                 describe=lambda: f"its name there: {self.name()!r}")
+
+    def name(self):
+        with open(f"/proc/{self.process.pid}/comm") as comm:
+            return comm.read().strip()
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def close(self):
+        end(self.process)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class HeardThroughOrca(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        WindowTestCase.desktop = ScreenReaderDesktop()
+        # The user's Orca runs already when the test's Orca starts.
+        cls.users_orca = UsersOrca()
+        try:
+            WindowTestCase.desktop = ScreenReaderDesktop()
+        except BaseException:
+            cls.users_orca.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.users_orca.close()
+
+    def tearDown(self):
+        super().tearDown()
+        self.assertTrue(self.users_orca.alive(), "the user's own Orca was ended")
+
+    def start_heard(self):
+        """Starts the program and waits until Orca says its window and field."""
+        program = self.desktop.spawn([self.options.program], "program.log")
+        self.addCleanup(self.end_heard, program)
+        # The window comes up with the focus in the first field.
+        self.desktop.speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM")
+        return program
+
+    def end_heard(self, program):
+        """Ends the program and waits until it has left the accessibility
+        bus, so that the next one is the only one Orca hears of."""
+        end(program)
+        wait_for(f"the program (process {program.pid}) to leave the accessibility bus",
+                 lambda: program.pid not in application_processes(),
+                 describe=lambda: f"processes of the applications there: {application_processes()}")
 
     def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
+        self.hear_results_fields_pages_and_explanations(self.start_heard())
+
+    def hear_results_fields_pages_and_explanations(self, program):
         desktop = self.desktop
         speech = desktop.speech
-        program = desktop.spawn([self.options.program], "program.log")
-        # The window comes up with the focus in the first field.
-        speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM")
-
         # The results, once, after the last key: polite, not one per key.
         desktop.type("1000")
         said = speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
         self.assertEqual(said.count("Pflegestufe 2:"), 1, said)
-        self.assertNotRegex(said, r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)", said)
+        self.assertNotRegex(said, OTHER_RESULTS, said)
 
         # Back in the field, its whole text.
         desktop.key("Tab")
@@ -146,6 +269,51 @@ class HeardThroughOrca(WindowTestCase):
         desktop.key("ctrl+Prior")
         speech.wait_for("DM-Berechnung")
         self.assertIsNone(program.poll(), "the program ended")
+
+    def test_keys_at_a_human_pace_are_not_interrupted_by_results(self):
+        # The gaps between the keys are what is typed, not a wait: each gap
+        # is shorter than the pause after which the results are said.
+        desktop = self.desktop
+        speech = desktop.speech
+        self.start_heard()
+        for i, gap in enumerate(HUMAN_GAPS_MS):
+            with self.subTest(gap_ms=gap):
+                if i > 0:
+                    # An empty field again, and its results said, before
+                    # the next amount.
+                    desktop.key("ctrl+a", "BackSpace")
+                    speech.wait_for(*map(re.escape, RESULTS_WHEN_EMPTY))
+                desktop.type("1000", delay_ms=gap)
+                said = speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
+                # What came before the results of the last key: no results.
+                before = said[:said.index(RESULTS_AFTER_1000[0])]
+                self.assertNotRegex(before, ANY_RESULTS, said)
+                self.assertEqual(said.count("Pflegestufe 2:"), 1, said)
+                self.assertNotRegex(said, OTHER_RESULTS, said)
+
+    @unittest.skipIf(os.environ.get("KERBOLIN_E2E_SECOND_RUN") == "1", "this is the second run")
+    def test_two_runs_side_by_side_leave_each_other_and_the_users_orca_alone(self):
+        # A second run of this script, with its own desktop and Orca, while
+        # this one listens; the user's Orca runs beside both. The program is
+        # heard here first: a burst of starting programs beside can keep an
+        # Orca on a loaded machine from noticing a new window.
+        program = self.start_heard()
+        log_path = os.path.join(self.desktop.tmp, "second-run.txt")
+        with open(log_path, "wb") as log:
+            second = subprocess.Popen(
+                [sys.executable, os.path.abspath(__file__), "--program", self.options.program,
+                 "--title", self.options.title, "--screenshots",
+                 os.path.join(self.options.screenshots, "second-run"),
+                 "HeardThroughOrca.test_a_blind_user_hears_results_fields_pages_and_explanations"],
+                env=dict(STARTED_WITH, KERBOLIN_E2E_SECOND_RUN="1"), stdin=subprocess.DEVNULL,
+                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.addCleanup(end, second)
+        # Heard here while the second run starts its Orca and listens too.
+        self.hear_results_fields_pages_and_explanations(program)
+        wait_for("the second run to end", lambda: second.poll() is not None, timeout=6 * TIMEOUT)
+        with open(log_path, errors="replace") as log:
+            self.assertEqual(second.returncode, 0, f"the second run failed:\n{log.read()[-6000:]}")
+        self.assertTrue(self.users_orca.alive(), "the user's own Orca was ended")
 
     def assert_field_text_read(self, said):
         # Orca reads the selected text twice, as the selection and with the

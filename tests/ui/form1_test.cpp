@@ -1,6 +1,7 @@
 // The main window as a person uses it: keys go to the focused window as the
 // window system delivers them, boxes are read and closed as they appear.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 #include "care_level.h"
@@ -25,6 +27,19 @@
 using namespace kerbolin;
 
 namespace {
+
+// Whether a screen reader walking down from the window's accessible object
+// comes to the control's.
+bool accessiblyReachable(QWidget* window, QWidget* control) {
+    const std::function<bool(QAccessibleInterface*)> below = [&](QAccessibleInterface* node) {
+        if (!node) return false;
+        if (node->object() == control) return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (below(node->child(i))) return true;
+        return false;
+    };
+    return below(QAccessible::queryAccessibleInterface(window));
+}
 
 QWidget* const focusWindow = nullptr;  // QTest then sends to the focus window
 
@@ -763,8 +778,9 @@ private slots:
         QCOMPARE(focusName(), "Edit1");
     }
 
-    // The information page is built after the first paint; reached before
-    // that, it is complete when it shows.
+    // The information page is built while the window is first shown, before
+    // anything is painted: a screen reader finds it from the start, and
+    // reached first, by any way, it is whole.
     void informationPageCompleteWhenReachedFirst_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("its tab") << "tab";
@@ -777,8 +793,10 @@ private slots:
         form.reset();
         TForm1 fresh;
         fresh.show();
-        // The event loop has not painted it yet.
-        QVERIFY(!fresh.Button1);
+        // The event loop has not run, so nothing is painted yet.
+        QVERIFY(fresh.Button1);
+        QVERIFY(accessiblyReachable(&fresh, fresh.Button1));
+        QCOMPARE(fresh.TabbedNotebook1->pageIndex(), 0);
         QTabBar* tabs = fresh.TabbedNotebook1->tabBar();
         if (way == "tab") {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
@@ -805,8 +823,8 @@ private slots:
         QCOMPARE(fresh.focusWidget(), fresh.Button1);
         QTest::mouseClick(fresh.Button1, Qt::LeftButton);
         QCOMPARE(fresh.TabbedNotebook1->pageIndex(), 0);
-        // The build after the first paint finds the page built.
-        QTest::qWait(20);
+        // Painted at last, the window has its page once.
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(fresh.findChildren<QPushButton*>(QStringLiteral("Button1")).size(), 1);
     }
 

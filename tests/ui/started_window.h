@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the program starts it, for the Qt Test programs that
-// drive it: the application set up as main() sets it up, the window shown,
-// active and painted.
+// drive it: the application set up as main() sets it up, the window shown
+// and active.
 
 #include <QApplication>
 #include <QTest>
@@ -20,14 +20,12 @@ inline bool setUpLikeTheProgram() {
     return true;
 }
 
-// A new main window, shown, active and painted, with the information page
-// built after the first paint; null if it never got there.
+// A new main window, shown and active; null if it never became active.
 inline std::unique_ptr<TForm1> startedWindow() {
     auto form = std::make_unique<TForm1>();
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
-    if (!QTest::qWaitFor([&form] { return form->Button1 != nullptr; })) return nullptr;
     return form;
 }
 
