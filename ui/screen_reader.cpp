@@ -179,12 +179,15 @@ void renewAccessibleObjects(QWidget* page) {
 }
 
 QString resultsMessage(const std::array<QString, 3>& results) {
+    const auto qs = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    };
     QString message;
-    for (std::size_t level = 0; level < results.size(); ++level)
-        message += QStringLiteral("%1Pflegestufe %2: %3.")
-                       .arg(level ? QStringLiteral(" ") : QString())
-                       .arg(level + 1)
-                       .arg(results[level]);
+    for (std::size_t level = 0; level < results.size(); ++level) {
+        if (level) message += u' ';
+        message += qs(spokenResultBefore) + QString::number(level + 1) + qs(spokenResultBetween) + results[level] +
+                   qs(spokenResultAfter);
+    }
     return message;
 }
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <array>
 
+#include "form_layout.h"
+
 class QWidget;
 
 namespace kerbolin {
@@ -24,7 +26,7 @@ void installAccessibleInterfaces();
 class StatusMessage : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pauseMilliseconds = 700;
+    static constexpr int pauseMilliseconds = statusPauseMilliseconds;
 
     explicit StatusMessage(QWidget* window);
 
