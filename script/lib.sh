@@ -8,6 +8,9 @@ KERBOLIN_SANITIZED_BUILD=${KERBOLIN_SANITIZED_BUILD:-$KERBOLIN_ROOT/build-asan}
 KERBOLIN_MPFR_BUILD=${KERBOLIN_MPFR_BUILD:-$KERBOLIN_ROOT/build-mpfr}
 KERBOLIN_ARM64_BUILD=${KERBOLIN_ARM64_BUILD:-$KERBOLIN_ROOT/build-arm64}
 
+# The web edition's core.
+source "$KERBOLIN_ROOT/script/lib/web.sh"
+
 # as_root COMMAND...: every step that needs root goes this one way: as it
 # is for root, through sudo for anyone else. sudo never asks here (-n):
 # need_root_access asked once, at the start, where a terminal can answer.
@@ -58,7 +61,8 @@ keep_root_access() {
 }
 
 # wanted_packages PURPOSE...: the packages of script/packages for those
-# purposes (run, test, cross) and this host's architecture, one a line.
+# purposes (run, test, cross, web) and this host's architecture, one a line,
+# each once however many purposes name it.
 wanted_packages() {
     local host
     host=$(dpkg --print-architecture)
@@ -66,7 +70,7 @@ wanted_packages() {
         /^[[:space:]]*(#|$)/ { next }
         index(purposes, " " $1 " ") == 0 { next }
         $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
-        { print $2 }
+        !seen[$2]++ { print $2 }
     ' "$KERBOLIN_ROOT/script/packages"
 }
 
@@ -226,7 +230,7 @@ test_on_debian_13() {
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
-    mapfile -t packages < <(wanted_packages run test cross | grep -v :)
+    mapfile -t packages < <(wanted_packages run test web cross | grep -v :)
     root=$(as_root "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"

@@ -22,7 +22,7 @@ expect() {
 # A copy of the scripts with a package list of our own, and a dpkg that
 # tells the host architecture of $FAKE_HOST.
 mkdir -p "$scratch/tree/script" "$scratch/bin"
-cp "$source_dir/script/lib.sh" "$scratch/tree/script/"
+cp -R "$source_dir/script/lib.sh" "$source_dir/script/lib" "$scratch/tree/script/"
 cat > "$scratch/bin/dpkg" << 'EOF'
 #!/bin/sh
 [ "$1" = --print-architecture ] && echo "$FAKE_HOST"
@@ -39,6 +39,8 @@ test   checker
 	
 test   emulator:arm64         amd64
 cross  cross-compiler         amd64
+web    compiler
+web    wasm-compiler
 EOF
 
 # wanted_packages: purposes, the host column, comments and blank lines.
@@ -53,6 +55,8 @@ arm64|run|compiler portable-arithmetic
 amd64|test|checker emulator:arm64 
 arm64|test|checker 
 amd64|run test cross|compiler x87-only checker emulator:arm64 cross-compiler 
+arm64|web|compiler wasm-compiler 
+amd64|run web|compiler x87-only wasm-compiler 
 arm64|cross|
 amd64|nothing|
 amd64||
@@ -60,7 +64,7 @@ EOF
 
 # The real list: no empty name, nothing but package names, on either host.
 for host in amd64 arm64; do
-    real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross)
+    real=$(export PATH=$scratch/bin:$PATH FAKE_HOST=$host && source "$source_dir/script/lib.sh" && wanted_packages run test cross web)
     expect "the package list on $host has names only" "" "$(grep -nvE '^[a-z0-9][a-z0-9.+-]+(:[a-z0-9]+)?$' <<< "$real")"
     expect "the package list on $host names packages for building" yes "$(grep -qx cmake <<< "$real" && echo yes)"
 done
