@@ -10,14 +10,9 @@
 
 namespace kerbolin {
 
-// Every byte becomes one character. The five bytes that Windows-1252 leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of
-// the same code, so that every byte comes back unchanged from toWindows1252.
+// utf16FromWindows1252 and windows1252FromUtf16 (windows1252_utf16.h), with
+// Qt's strings.
 QString fromWindows1252(std::string_view bytes);
-
-// Every character becomes one byte; a character that Windows-1252 cannot
-// hold (a code point above U+FFFF counts once, a lone surrogate too) becomes
-// "?".
 std::string toWindows1252(QStringView text);
 
 }  // namespace kerbolin

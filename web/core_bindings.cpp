@@ -3,18 +3,19 @@
 // below. The page holds the texts; every rule and every digit comes from
 // calc/, here only passed across.
 //
-// Texts. JavaScript strings are UTF-16 and calc/ works in Windows-1252 bytes;
-// they cross here as the desktop window converts them: every UTF-16 code
-// unit becomes one byte, a character that Windows-1252 cannot hold becomes
-// "?" (a character beyond U+FFFF, stored as two code units, counts once; a
-// lone surrogate too), and every byte comes back as its Windows-1252
-// character (the five undefined bytes as the control characters of the
-// same code).
+// Texts. JavaScript strings are UTF-16 and calc/ works in Windows-1252
+// bytes; they cross here by the desktop window's own conversion
+// (ui/windows1252_utf16.h): every UTF-16 code unit becomes one byte, a
+// character that Windows-1252 cannot hold becomes "?" (a character beyond
+// U+FFFF, stored as two code units, counts once; a lone surrogate too), and
+// every byte comes back as its Windows-1252 character (the five undefined
+// bytes as the control characters of the same code).
 //
 // Directions are numbers: 0 = InKindToAllowance (Edit1, Label5 to Label7),
 // 1 = AllowanceToInKind (Edit2, Label12 to Label14). Levels are 0, 1, 2 for
-// care levels I, II, III. Anything else throws a RangeError-like error,
-// since only a mistake in the page can pass it.
+// care levels I, II, III. Any other number throws (a C++ exception, which
+// reaches JavaScript as an error object), since only a mistake in the page
+// can pass it; the module goes on working afterwards.
 //
 //   resultTexts(direction, amountText) -> {overflow, texts}
 //       texts: the three result labels' captions, levels I to III, as the
@@ -61,56 +62,15 @@
 #include "input_rules.h"
 #include "parse_amount.h"
 #include "six_byte_real.h"
+#include "windows1252_utf16.h"
 
 namespace kerbolin {
 namespace {
 
 using emscripten::val;
 
-// Bytes 0x80 to 0x9F, where Windows-1252 differs from Latin-1.
-constexpr std::array<char16_t, 32> upperControlRange{
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
-};
-
-constexpr char unmappable = '?';
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-char toByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (std::size_t i = 0; i < upperControlRange.size(); ++i) {
-        if (upperControlRange[i] == c) return static_cast<char>(0x80 + i);
-    }
-    return unmappable;
-}
-
-std::string toWindows1252(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            bytes += unmappable;
-            ++i;
-        } else {
-            bytes += toByte(text[i]);
-        }
-    }
-    return bytes;
-}
-
-std::u16string fromWindows1252(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text += code >= 0x80 && code <= 0x9F ? upperControlRange[code - 0x80] : char16_t{code};
-    }
-    return text;
-}
+std::string toWindows1252(std::u16string_view text) { return windows1252FromUtf16(text); }
+std::u16string fromWindows1252(std::string_view bytes) { return utf16FromWindows1252(bytes); }
 
 Direction directionOf(int direction) {
     if (direction != 0 && direction != 1) throw std::out_of_range("direction must be 0 or 1");
