@@ -1,5 +1,6 @@
 // Writes the window's layout table and the texts and timings beside it as
-// one JSON object on stdout, for the web page's generator.
+// one JSON object, for the web page's generator: into the file named by
+// the argument, or on stdout.
 
 #include <cstdio>
 #include <string>
@@ -144,7 +145,7 @@ std::string list(const Rows& rows, ToJson toJson) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
     const FormProperties& form = windowProperties;
     std::string out;
     {
@@ -196,5 +197,8 @@ int main() {
             .raw("dialog", dialog);
     }
     out += '\n';
-    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+    std::FILE* file = argc > 1 ? std::fopen(argv[1], "wb") : stdout;
+    if (!file) return 1;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written ? 0 : 1;
 }
