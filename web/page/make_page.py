@@ -322,7 +322,8 @@ def build(layout, core_js, title):
         '<meta name="referrer" content="no-referrer">\n'
         '<meta name="viewport" content="width=device-width">\n'
         f"<title>{html.escape(title)}</title>\n<style>{style}</style>\n</head>\n<body>\n"
-        f"<main>{window}</main>\n"
+        # The window's title is the page's heading, for those who read it.
+        f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
         '<div id="HintWindow" role="tooltip" hidden></div>\n'
         '<div id="StatusMessage" role="status" aria-live="polite" aria-atomic="true" class="unseen"></div>\n'
