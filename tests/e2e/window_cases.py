@@ -99,3 +99,43 @@ EXPLANATION_1000_LEVEL_2 = (
     " 55.56 % der möglichen Sachleistungen." + CR + CR
     + "Daher verbleiben noch 100% - 55.56% =  44.44 % des Pflegegelds. " + CR + CR
     + " 44.44 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen   355.56 DM.")
+
+INPUT_CASES_TABLE = KNOWN_RESULTS_TABLE.with_name("input_cases.tsv")
+
+
+def unescape_case(cell):
+    """A text of the input cases with its escapes undone: \\n, \\r, \\t, \\\\,
+    \\uXXXX, and \\R{N}c for N times c."""
+    out, i = [], 0
+    while i < len(cell):
+        if cell[i] == "\\" and i + 1 < len(cell):
+            kind = cell[i + 1]
+            if kind in "nrt\\":
+                out.append({"n": "\n", "r": "\r", "t": "\t", "\\": "\\"}[kind])
+                i += 2
+            elif kind == "u":
+                out.append(chr(int(cell[i + 2:i + 6], 16)))
+                i += 6
+            elif kind == "R":
+                close = cell.index("}", i)
+                out.append(cell[close + 1] * int(cell[i + 3:close]))
+                i = close + 2
+            else:
+                raise ValueError(f"unknown escape in {cell!r}")
+        else:
+            out.append(cell[i])
+            i += 1
+    return "".join(out)
+
+
+def input_cases():
+    """The table of text that reaches Edit1 without being typed, read by the
+    headless window test too: (way, text, what Edit1 holds on the desktop,
+    the three results, the box's text or "", what the page's Edit1 holds
+    where it differs or "")."""
+    cases = []
+    for line in INPUT_CASES_TABLE.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            way, text, shown, *results, box, page = line.split("\t")
+            cases.append((way, unescape_case(text), unescape_case(shown), results, box, unescape_case(page)))
+    return cases

@@ -137,11 +137,11 @@
     }
   }
 
-  // A pasted text as the desktop field holds it: a line break would end an
-  // input element's text, so each control character but the tab becomes a
-  // blank, which is also how the desktop field shows it.
+  // A pasted text as the desktop field holds it, but that an input element
+  // holds no line break: a blank stands in its place, which is also how the
+  // desktop field shows one.
   function pastedText(text) {
-    return text.replace(/[\u0000-\u0008\u000a-\u001f]/g, " ");
+    return text.replace(/[\r\n]/g, " ");
   }
 
   const composing = new Map();
