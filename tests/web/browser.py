@@ -262,8 +262,11 @@ class PageTestCase(unittest.TestCase):
         chain.click().perform()
 
     def move_mouse_away(self):
-        ActionChains(self.driver).move_to_element_with_offset(self.element("Form1"), 0, 0) \
-            .move_by_offset(-1, 480).perform()
+        """Off the window, below and right of it, so that no hint shows."""
+        window = self.element("Form1")
+        size = window.size
+        ActionChains(self.driver).move_to_element_with_offset(
+            window, size["width"] // 2 + 40, size["height"] // 2 + 40).perform()
 
 
 def main():
