@@ -10,6 +10,7 @@ KERBOLIN_ARM64_BUILD=${KERBOLIN_ARM64_BUILD:-$KERBOLIN_ROOT/build-arm64}
 
 # The web edition's core.
 source "$KERBOLIN_ROOT/script/lib/web.sh"
+source "$KERBOLIN_ROOT/script/lib/web_page.sh"
 
 # as_root COMMAND...: every step that needs root goes this one way: as it
 # is for root, through sudo for anyone else. sudo never asks here (-n):

@@ -227,7 +227,10 @@ class PageTestCase(unittest.TestCase):
         return self.box()
 
     def wait_until_no_box(self):
-        WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.box() is None, "the message box to close")
+        try:
+            WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.box() is None)
+        except TimeoutException:
+            self.fail(f"the message box did not close: {self.box()}, the focus on {self.focus()}")
 
     # What a person does.
 
