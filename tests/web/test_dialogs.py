@@ -88,6 +88,7 @@ class ExplanationDialogs(PageTestCase):
         self.assertEqual(self.wait_for_box(), [MAIN_TITLE, OVERFLOW_MESSAGE, ["OK"]])
         self.key("Return")
         self.wait_until_no_box()
+        self.wait_for_focus("Edit1")
         self.key("ctrl+a")
         self.type("375")
         self.wait_until("the results of 375", RESULTS["375"], lambda: self.results("Edit1"))

@@ -186,6 +186,7 @@
   // --- Message boxes --------------------------------------------------------------
 
   let openBox = null;
+  let afterBox = null;
 
   function captionWithAccelerator(element, caption) {
     element.textContent = "";
@@ -215,16 +216,21 @@
     const accelerator = captionWithAccelerator(ok.querySelector(".okcaption"), L.dialog.okCaption);
     box.dataset.accelerator = accelerator;
     openBox = box;
-    box.addEventListener("close", () => {
-      openBox = null;
-      afterClose();
-    }, { once: true });
+    afterBox = afterClose;
     box.showModal();
     ok.focus();
   }
 
+  // Closes the open box and at once gives the focus back, before the next
+  // key arrives.
   function closeOpenBox() {
-    if (openBox) openBox.close();
+    const box = openBox;
+    const after = afterBox;
+    if (!box) return;
+    openBox = null;
+    afterBox = null;
+    if (box.open) box.close();
+    after();
   }
 
   // The error box for an amount beyond range; afterwards the control that
@@ -449,6 +455,13 @@
     });
     for (const id of ["MessageDialog", "ErrorBox"]) {
       $(id + "-ok").addEventListener("click", closeOpenBox);
+      // Escape closes the box as its OK button does; should the browser
+      // close it by itself, the focus still goes back.
+      $(id).addEventListener("cancel", (event) => {
+        event.preventDefault();
+        closeOpenBox();
+      });
+      $(id).addEventListener("close", () => { if (openBox === $(id)) closeOpenBox(); });
       // Nothing behind a modal box can be clicked, nor the box be dragged.
       $(id).addEventListener("mousedown", (event) => { if (event.target === $(id)) event.preventDefault(); });
     }
