@@ -8,39 +8,21 @@
 namespace kerbolin {
 namespace {
 
-// The fonts of the layout are bitmap or commercial fonts that Debian does
-// not have; these substitutes match their text heights, so every fixed label
-// width still holds its text.
-struct Substitute {
-    DesignFont font;
-    int designHeight;  // the layout's height, pixels without internal leading
-    const char* family;
-    int pixelSize;  // the substitute's pixel size at that height
-    bool bold;
-};
-
-constexpr Substitute substitutes[] = {
-    // "System", -13: Liberation Sans at 14 px has the text height 16.
-    {DesignFont::Parent, 13, "Liberation Sans", 14, false},
-    {DesignFont::TimesNewRoman, 11, "Liberation Serif", 11, false},
-    {DesignFont::ArialBold, 16, "Liberation Sans", 16, true},
-    // "MS Sans Serif", -11: DejaVu Sans at 11 px has the text height 13.
-    {DesignFont::MsSansSerif, 11, "DejaVu Sans", 11, false},
-};
+using Substitute = FontSubstitute;
 
 const Substitute& substituteOf(DesignFont font) {
-    for (const auto& s : substitutes)
+    for (const auto& s : fontSubstitutes)
         if (s.font == font) return s;
     // A layout font added without a substitute: shown in the window's font.
     static std::once_flag told;
     std::call_once(told, [font] { qWarning("No substitute for the layout font %d", static_cast<int>(font)); });
-    return substitutes[0];
+    return fontSubstitutes[0];
 }
 
 // The substitute for the layout's font at the given height in pixels.
 QFont substitute(DesignFont font, int height) {
     const Substitute& s = substituteOf(font);
-    QFont result(QString::fromLatin1(s.family));
+    QFont result(QString::fromLatin1(s.family.data(), static_cast<qsizetype>(s.family.size())));
     result.setPixelSize(std::max(1, mulDiv(height, s.pixelSize, s.designHeight)));
     result.setBold(s.bold);
     return result;
@@ -66,7 +48,7 @@ QRect DesignScale::scale(const QRect& designRect) const {
 
 std::vector<std::string_view> substituteFamilies() {
     std::vector<std::string_view> families;
-    for (const auto& s : substitutes)
+    for (const auto& s : fontSubstitutes)
         if (std::find(families.begin(), families.end(), s.family) == families.end()) families.push_back(s.family);
     return families;
 }

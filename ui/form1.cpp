@@ -217,7 +217,7 @@ void TForm1::buildRow(const ControlRow& row, const DesignScale& scale) {
     setDesignGeometry(*control, row, scale);
     setHint(*hints_, *control, row);
     setAccessibleTexts(*control, row);
-    if (row.bindField && !row.bindField(*this, control))
+    if (const FieldBinding bindField = fieldBinding(row.name); bindField && !bindField(*this, control))
         qFatal("The layout's %s is not of its field's class", qPrintable(qs(row.name)));
     controls_[row.key()] = control;
 }

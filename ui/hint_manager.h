@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "form_layout.h"
+
 namespace kerbolin {
 
 class HintManager : public QObject {
@@ -18,8 +20,8 @@ public:
     HintManager(QWidget* window, const QFont& boxFont);
     ~HintManager() override;
 
-    static constexpr int delayMs = 800;
-    static constexpr int gapBelowControl = 6;
+    static constexpr int delayMs = hintDelayMilliseconds;
+    static constexpr int gapBelowControl = hintGapBelowControl;
 
     // The control's own hint and whether it shows hints (else it takes
     // that from its parent, as the window itself does not).

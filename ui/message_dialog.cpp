@@ -64,10 +64,10 @@ struct KindLook {
 
 KindLook lookOf(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Warning: return {QMessageBox::Warning, QStringLiteral("Warnung")};
+    case DialogKind::Warning: return {QMessageBox::Warning, QString::fromUtf8(warningCaption)};
     case DialogKind::Information: break;
     }
-    return {QMessageBox::Information, QStringLiteral("Information")};
+    return {QMessageBox::Information, QString::fromUtf8(informationCaption)};
 }
 
 // QMessageBox turns word wrapping back on and narrows itself to at most
@@ -136,7 +136,7 @@ void showMessageDialog(QWidget* parent, DialogKind kind, const QString& text) {
         label->setTextInteractionFlags(Qt::NoTextInteraction);  // a click must not take the focus from OK
     }
 
-    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(QString::fromUtf8(okButtonCaption), QMessageBox::AcceptRole);
     ok->setIcon(box.style()->standardIcon(QStyle::SP_DialogApplyButton, nullptr, ok));  // the check mark
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

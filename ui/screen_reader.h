@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "form_layout.h"
+
 class QWidget;
 
 namespace kerbolin {
@@ -25,7 +27,7 @@ void installAccessibleInterfaces();
 class StatusMessage : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pauseMilliseconds = 700;
+    static constexpr int pauseMilliseconds = statusPauseMilliseconds;
 
     explicit StatusMessage(QWidget* window);
 

@@ -69,9 +69,7 @@
 #include "parse_amount.h"
 #include "six_byte_real.h"
 #include "windows1252_utf16.h"
-#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
 #include "spoken_results.h"
-#endif
 
 namespace kerbolin {
 namespace {
@@ -143,7 +141,6 @@ std::u16string cutToTwoDecimalsOf(const std::u16string& fieldText) {
     return shortened ? fromWindows1252(*shortened) : fieldText;
 }
 
-#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
 std::u16string spokenResultsOf(const val& texts) {
     if (texts["length"].as<int>() != 3) throw std::invalid_argument("spokenResults takes the three result texts");
     std::array<std::string, 3> bytes;
@@ -151,7 +148,6 @@ std::u16string spokenResultsOf(const val& texts) {
         bytes[level] = toWindows1252(texts[level].as<std::u16string>());
     return fromWindows1252(spokenResults(bytes));
 }
-#endif
 
 std::u16string overflowMessage() { return fromWindows1252(FloatingPointOverflow().what()); }
 
@@ -163,9 +159,7 @@ EMSCRIPTEN_BINDINGS(kerbolin_core) {
     emscripten::function("explanation", &kerbolin::explanationOf);
     emscripten::function("filterKey", &kerbolin::filterKeyOf);
     emscripten::function("cutToTwoDecimals", &kerbolin::cutToTwoDecimalsOf);
-#ifdef KERBOLIN_HAS_SPOKEN_RESULTS
     emscripten::function("spokenResults", &kerbolin::spokenResultsOf);
-#endif
     emscripten::function("overflowMessage", &kerbolin::overflowMessage);
     emscripten::constant("maxAmountTextLength", static_cast<int>(kerbolin::maxAmountTextLength));
 }

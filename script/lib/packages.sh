@@ -2,20 +2,32 @@
 # The Debian packages of script/packages: which a purpose and this host
 # need, and installing those that are missing. Sourced by script/lib.sh.
 
-# wanted_packages PURPOSE...: the packages of script/packages for those
-# purposes (run, test, cross, web) and this host's architecture, one a line,
-# each once however many purposes name it; for "run", first the build
-# dependencies of debian/control.
+# wanted_packages [--fresh] PURPOSE...: the packages of script/packages for
+# those purposes (run, test, cross, web) and this host's architecture, one a
+# line, each once however many purposes name it; for "run", first the build
+# dependencies of debian/control. A package marked unless-command=NAME is
+# left out where the command NAME is already on the PATH from elsewhere;
+# --fresh lists it anyway, for a fresh root made from the list.
 wanted_packages() {
-    local host
+    local host fresh=0
+    [ "${1:-}" = --fresh ] && { fresh=1; shift; }
     host=$(dpkg --print-architecture)
     {
         case " $* " in *" run "*) build_dependencies "$host" ;; esac
-        awk -v host="$host" -v purposes=" $* " '
+        awk -v host="$host" -v purposes=" $* " -v fresh="$fresh" '
             /^[[:space:]]*(#|$)/ { next }
             index(purposes, " " $1 " ") == 0 { next }
-            $3 != "" && $3 != host && !($3 ~ /^!/ && substr($3, 2) != host) { next }
-            { print $2 }
+            {
+                for (i = 3; i <= NF; i++) {
+                    if ($i ~ /^unless-command=/) {
+                        command = substr($i, length("unless-command=") + 1)
+                        if (!fresh && system("command -v " command " > /dev/null 2>&1") == 0) next
+                    } else if ($i != host && !($i ~ /^!/ && substr($i, 2) != host)) {
+                        next
+                    }
+                }
+                print $2
+            }
         ' "$KERBOLIN_ROOT/script/packages"
     } | awk '!seen[$0]++'
 }

@@ -15,7 +15,7 @@ test_on_debian_13() {
     # Packages of another architecture (name:arch) need that architecture
     # added first, which the root's recipe does not do; script/test inside
     # installs them on the throwaway overlay.
-    mapfile -t packages < <(wanted_packages run test web cross | grep -v :)
+    mapfile -t packages < <(wanted_packages --fresh run test web cross | grep -v :)
     root=$(as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" path trixie sudo "${packages[@]}")
     as_root rm -rf "$work"
     mkdir -p "$work"

@@ -72,6 +72,8 @@ import unittest
 
 import gi
 
+from window_cases import known_results  # noqa: F401 (for the test scripts)
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
@@ -811,21 +813,6 @@ class _Controls(dict):
 
     def __missing__(self, name):
         raise HarnessError(self.missing.get(name, f"no control named {name}"))
-
-
-KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
-FIELD_OF_DIRECTION = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
-
-
-def known_results():
-    """The table of known results shared with the unit and headless UI
-    tests: (amount, field typed into) -> the three results."""
-    known = {}
-    for line in KNOWN_RESULTS_TABLE.read_text(encoding="utf-8").splitlines():
-        if line and not line.startswith("#"):
-            amount, direction, *results = line.split("\t")
-            known[amount, FIELD_OF_DIRECTION[direction]] = results
-    return known
 
 
 def read_as_one_text(shown):

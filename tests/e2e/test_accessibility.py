@@ -7,28 +7,7 @@ import time
 from gi.repository import GLib
 
 from harness import Atspi, HarnessError, Role, WindowTestCase, dialog_contents, main
-
-CR = "\r"
-FIELDS = {"Edit1": "Sachleistungen in DM", "Edit2": "Pflegegeld in DM"}
-BUTTONS = [f"Erklärung Pflegestufe {level}: {direction}"
-           for direction in ("Sachleistungen in Pflegegeld", "Pflegegeld in Sachleistungen")
-           for level in (1, 2, 3)]
-# What each result is said to be, and what it shows once 1000 DM of
-# benefits in kind have been typed (the other direction still empty).
-RESULTS_AFTER_1000 = [
-    ("Verbleibendes Pflegegeld in Pflegestufe 1 bei den eingegebenen Sachleistungen", "nicht möglich"),
-    ("Verbleibendes Pflegegeld in Pflegestufe 2 bei den eingegebenen Sachleistungen", "355.56 DM"),
-    ("Verbleibendes Pflegegeld in Pflegestufe 3 bei den eingegebenen Sachleistungen", "835.71 DM"),
-    ("Verbleibende Sachleistungen in Pflegestufe 1 beim eingegebenen Pflegegeld", "750.00 DM"),
-    ("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld", "1800.00 DM"),
-    ("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld", "2800.00 DM"),
-]
-EXPLANATION_1000_LEVEL_2 = (
-    "1000 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II) entsprechen "
-    " 55.56 % der möglichen Sachleistungen." + CR + CR
-    + "Daher verbleiben noch 100% - 55.56% =  44.44 % des Pflegegelds. " + CR + CR
-    + " 44.44 % Pflegegeld (vom maximal 800 DM in Stufe II) betragen   355.56 DM.")
-
+from window_cases import BUTTONS, EXPLANATION_1000_LEVEL_2, FIELDS, RESULTS_AFTER_1000
 
 def heard_as(text):
     return " ".join(text.split())

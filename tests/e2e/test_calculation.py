@@ -1,32 +1,8 @@
 """The calculator in a real X server: start-up, typing, the key filter and
 the tab order, checked by what the window shows."""
 
-from harness import CALCULATION_PAGE, WindowTestCase, known_results, main
-
-KNOWN_RESULTS = known_results()
-
-FULL_MAXIMA = {
-    "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "Edit2": ["750.00 DM", "1800.00 DM", "2800.00 DM"],
-}
-OTHER_FIELD = {"Edit1": "Edit2", "Edit2": "Edit1"}
-# Where Tab goes from each field.
-NEXT_AFTER = {"Edit1": "BitBtn1", "Edit2": "BitBtn4"}
-
-# field, what the person types, what the field then shows, the three results.
-TYPING = [
-    ("Edit1", "1,5", "1.5", ["399.20 DM", "799.33 DM", "1299.30 DM"]),
-    ("Edit1", "10.789", "10.78", ["394.25 DM", "795.21 DM", "1295.00 DM"]),
-    ("Edit1", "800", "800", ["nicht möglich", "444.44 DM", "928.57 DM"]),
-    ("Edit1", "750", "750", ["  0.00 DM", "466.67 DM", "951.79 DM"]),
-    ("Edit1", "3a7 -5ä", "375", KNOWN_RESULTS["375", "Edit1"]),
-    ("Edit1", "1.2.3", "1.2.", FULL_MAXIMA["Edit1"]),
-    ("Edit2", "375", "375", KNOWN_RESULTS["375", "Edit2"]),
-    ("Edit2", "0,04", "0.04", ["749.92 DM", "1799.91 DM", "2799.91 DM"]),
-    ("Edit2", "x-8 00", "800", ["nicht möglich", "  0.00 DM", "1076.92 DM"]),
-]
-
-TAB_ORDER = ["BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5", "BitBtn6", "Edit1"]
+from harness import CALCULATION_PAGE, WindowTestCase, main
+from window_cases import FULL_MAXIMA, NEXT_AFTER, OTHER_FIELD, TAB_ORDER, TYPING
 
 
 class Calculation(WindowTestCase):

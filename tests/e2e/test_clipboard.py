@@ -4,10 +4,10 @@ and leaves the box open. Read back as another program reads it (xclip)."""
 
 import subprocess
 
-import test_dialogs as dialog_texts
+import window_cases as dialog_texts
 from harness import MAIN_TITLE, WindowTestCase, dialog_contents, main, read_as_one_text
 
-OVERFLOW = "Überlauf bei Gleitkomma-Operation."
+OVERFLOW = dialog_texts.OVERFLOW_MESSAGE
 
 # The texts are those the dialog test expects the boxes to show.
 # What is typed into Edit1, the keys that then open the box, and the

@@ -2,36 +2,8 @@
 server, checked by what the window and its message boxes show."""
 
 from harness import (CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW,
-                     WindowTestCase, dialog_contents, known_results, main, read_as_one_text)
-
-CR = "\r"
-EXPLANATION_375_LEVEL_1 = (
-    "375 DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen "
-    " 50.00 % der möglichen Sachleistungen." + CR + CR
-    + "Daher verbleiben noch 100% - 50.00% =  50.00 % des Pflegegelds. " + CR + CR
-    + " 50.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen   200.00 DM.")
-OVER_LIMIT_800_LEVEL_1 = (
-    "800 DM Sachleistungen überschreiten das erlaubte Maximum von 750 DM in Pflegestufe I."
-    + CR + CR + "Daher ist eine Berechnung des Pflegegeldes nicht möglich.")
-EXPLANATION_EMPTY_LEVEL_1 = (
-    "0 DM Sachleistungen (von maximal 750 DM in Pflegestufe I) entsprechen "
-    "  0.00 % der möglichen Sachleistungen." + CR + CR
-    + "Daher verbleiben noch 100% -  0.00% = 100.00 % des Pflegegelds. " + CR + CR
-    + "100.00 % Pflegegeld (vom maximal 400 DM in Stufe I) betragen   400.00 DM.")
-
-# Typed into Edit1, then Tab to the first explanation button: the key that
-# opens the dialog, its caption and text, the key that closes it.
-EXPLANATIONS = [
-    ("375", "space", "Information", EXPLANATION_375_LEVEL_1, "Escape", "dialog-information.png"),
-    ("800", "Return", "Warnung", OVER_LIMIT_800_LEVEL_1, "Return", "dialog-warning.png"),
-    ("", "space", "Information", EXPLANATION_EMPTY_LEVEL_1, "space", None),
-]
-KNOWN_RESULTS = known_results()
-RESULTS = {
-    "": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "375": KNOWN_RESULTS["375", "Edit1"],
-    "800": ["nicht möglich", "444.44 DM", "928.57 DM"],
-}
+                     WindowTestCase, dialog_contents, main, read_as_one_text)
+from window_cases import EXPLANATIONS, KNOWN_RESULTS, OVERFLOW_MESSAGE, RESULTS
 
 
 class ExplanationDialogs(WindowTestCase):
@@ -81,7 +53,7 @@ class ExplanationDialogs(WindowTestCase):
                 self.desktop.type("9")
                 caption, text, buttons = dialog_contents(self.wait_for_dialog())
                 self.assertEqual((caption, text, buttons),
-                                 (MAIN_TITLE, "Überlauf bei Gleitkomma-Operation.", ["OK"]))
+                                 (MAIN_TITLE, OVERFLOW_MESSAGE, ["OK"]))
                 if attempt == 1:
                     self.screenshot("error-box.png")
                 self.desktop.key("Return")

@@ -65,6 +65,8 @@ run    portable-arithmetic    !amd64
 test   checker
 	
 test   emulator:arm64         amd64
+test   node-packager          unless-command=fake-present-command
+test   archive-tool           unless-command=fake-absent-command
 cross  cross-compiler         amd64
 web    compiler
 web    wasm-compiler
@@ -89,7 +91,10 @@ Depends: runtime-library
 EOF
 
 # wanted_packages: debian/control's build dependencies for "run", the
-# purposes, the host column, comments and blank lines.
+# purposes, the host column, a command already there from elsewhere (but
+# for a fresh root), comments and blank lines.
+printf '#!/bin/sh\n' > "$scratch/bin/fake-present-command"
+chmod +x "$scratch/bin/fake-present-command"
 packages_of() {
     # shellcheck source=/dev/null # a copy of script/lib.sh
     (export PATH=$scratch/bin:$PATH FAKE_HOST=$1 && shift && source "$scratch/tree/script/lib.sh" && wanted_packages "$@" | tr '\n' ' ')
@@ -100,9 +105,10 @@ while IFS='|' read -r host purposes expected; do
 done << 'EOF'
 amd64|run|builder generator x87-headers checked-tool compiler x87-only 
 arm64|run|builder generator portable-library checked-tool compiler portable-arithmetic 
-amd64|test|checker emulator:arm64 
-arm64|test|checker 
-amd64|run test cross|builder generator x87-headers checked-tool compiler x87-only checker emulator:arm64 cross-compiler 
+amd64|test|checker emulator:arm64 archive-tool 
+arm64|test|checker archive-tool 
+amd64|--fresh test|checker emulator:arm64 node-packager archive-tool 
+amd64|run test cross|builder generator x87-headers checked-tool compiler x87-only checker emulator:arm64 archive-tool cross-compiler 
 arm64|web|compiler wasm-compiler 
 amd64|run web|builder generator x87-headers checked-tool compiler x87-only wasm-compiler 
 arm64|cross|

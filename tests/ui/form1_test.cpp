@@ -299,30 +299,43 @@ private slots:
         QVERIFY(boxes.seen.isEmpty());
     }
 
-    void paste_data() {
-        QTest::addColumn<QString>("clipboard");
+    // The shared table of text that comes in without being typed.
+    void inputCases_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("letters are not filtered") << "12abc"
-                                                  << "12abc" << fullMaxima.mid(0, 3);
-        QTest::newRow("minus and blank") << " -5"
-                                         << " -5" << QStringList{"402.67 DM", "802.22 DM", "1302.32 DM"};
-        QTest::newRow("comma stays") << "2,555"
-                                     << "2,555" << fullMaxima.mid(0, 3);
-        QTest::newRow("decimals cut") << "1.23456"
-                                      << "1.23" << QStringList{"399.34 DM", "799.45 DM", "1299.43 DM"};
-        // Only the first 255 characters count, and those are all zeros.
-        const QString longText = QString(298, u'0') + "12";
-        QTest::newRow("long text kept whole") << longText << longText << fullMaxima.mid(0, 3);
+        QTest::addColumn<QString>("box");
+        int number = 0;
+        for (const InputCase& row : readInputCases()) {
+            const QString text = QString::fromStdU16String(row.text);
+            QTest::addRow("%d %s", ++number, row.way.c_str())
+                << QString::fromStdString(row.way) << text << QString::fromStdU16String(row.shown)
+                << QStringList{QString::fromStdString(row.results[0]), QString::fromStdString(row.results[1]),
+                               QString::fromStdString(row.results[2])}
+                << QString::fromStdString(row.box);
+        }
     }
-    void paste() {
-        QFETCH(QString, clipboard);
+    void inputCases() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
         QFETCH(QString, shown);
         QFETCH(QStringList, expected);
-        QApplication::clipboard()->setText(clipboard);
-        press(Qt::Key_V, Qt::ControlModifier);
+        QFETCH(QString, box);
+        ModalBoxes boxes;
+        if (way == "paste") {
+            QApplication::clipboard()->setText(text);
+            press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // The field takes neither dropped text nor an input method's.
+            QVERIFY(!form->Edit1->acceptDrops());
+            QVERIFY(!form->Edit1->testAttribute(Qt::WA_InputMethodEnabled));
+        }
         QCOMPARE(form->Edit1->text(), shown);
         QCOMPARE(results(Direction::InKindToAllowance), expected);
+        QStringList seen;
+        for (const SeenBox& s : boxes.seen) seen << s.text;
+        QCOMPARE(seen, box.isEmpty() ? QStringList{} : QStringList{box});
     }
 
     void overflowShowsErrorBoxAndGoesOn_data() {

@@ -1,0 +1,54 @@
+"""The calculator in the browser: start-up, typing, the key filter and the
+tab order, from the same cases as the desktop window's end-to-end tests."""
+
+from browser import CALCULATION_PAGE, MAIN_TITLE, PageTestCase, main
+from window_cases import FULL_MAXIMA, NEXT_AFTER, OTHER_FIELD, TAB_ORDER, TYPING
+
+
+class Calculation(PageTestCase):
+
+    def test_after_start_the_calculation_page_shows_the_full_maxima(self):
+        self.start()
+        self.assertEqual(self.driver.title, MAIN_TITLE)
+        self.assertEqual(self.page(), CALCULATION_PAGE)
+        for field, maxima in FULL_MAXIMA.items():
+            self.assertEqual(self.field(field), "", field)
+            self.assertEqual(self.results(field), maxima, field)
+        self.assertEqual(self.browser.page_errors(), [])
+
+    def test_typing_shows_the_results_of_the_field(self):
+        for field, typed, shown, results in TYPING:
+            with self.subTest(field=field, typed=typed):
+                self.start()
+                if field != "Edit1":
+                    self.click(field)
+                    self.wait_for_focus(field)
+                self.type(typed)
+                # Tab comes after every typed key, so once the focus has
+                # moved on, the field has seen all of them.
+                self.key("Tab")
+                self.wait_for_focus(NEXT_AFTER[field])
+                self.assertEqual(self.field(field), shown)
+                self.assertEqual(self.results(field), results)
+                other = OTHER_FIELD[field]
+                self.assertEqual(self.field(other), "")
+                self.assertEqual(self.results(other), FULL_MAXIMA[other])
+
+    def test_tab_runs_through_fields_and_buttons_and_wraps(self):
+        self.start()
+        self.type("375")
+        for control in TAB_ORDER:
+            self.key("Tab")
+            self.wait_for_focus(control)
+        # Back in the field by Tab: the whole amount is selected, so the
+        # next digit replaces it.
+        self.assertEqual(self.selection("Edit1"), (0, 3))
+        self.key("shift+Tab")
+        self.wait_for_focus("BitBtn6")
+        self.key("shift+Tab")
+        self.wait_for_focus("BitBtn5")
+        self.assertEqual(self.field("Edit1"), "375")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,105 @@
+"""The page talks to nothing: used as a person uses it, it asks the network
+for nothing but its own file (everything else it loads is inside it, as
+data URLs), it keeps no cookies and stores nothing; and its
+Content-Security-Policy refuses every way a script could reach out, checked
+against a web server of the test's own that must see no request."""
+
+import http.server
+import threading
+
+from browser import INFORMATION_PAGE, PageTestCase, main
+
+# Ways a page can reach a server, each tried from inside the page, with the
+# directive of the policy that must refuse it.
+ATTEMPTS = {
+    "fetch": ("fetch(url + 'fetch').catch(() => {});", "connect-src"),
+    "beacon": ("navigator.sendBeacon(url + 'beacon', 'x');", "connect-src"),
+    "image": ("new Image().src = url + 'image';", "img-src"),
+    "script": ("const s = document.createElement('script'); s.src = url + 'script'; document.body.append(s);",
+               "script-src-elem"),
+    "style": ("const l = document.createElement('link'); l.rel = 'stylesheet'; l.href = url + 'style';"
+              " document.head.append(l);", "style-src-elem"),
+    "frame": ("const f = document.createElement('iframe'); f.src = url + 'frame'; document.body.append(f);",
+              "frame-src"),
+    "font": ("new FontFace('x', 'url(' + url + 'font)').load().catch(() => {});", "font-src"),
+}
+
+
+class CountingServer(http.server.ThreadingHTTPServer):
+    """A server on a free port of this machine that counts what it is asked."""
+
+    def __init__(self):
+        self.asked = []
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server.asked.append(self.path)
+                self.send_response(204)
+                self.end_headers()
+
+            do_POST = do_GET
+
+            def log_message(self, *args):
+                pass
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/"
+
+    def close(self):
+        self.shutdown()
+        self.server_close()
+
+
+class Isolation(PageTestCase):
+
+    def use_the_page(self):
+        self.type("375")
+        self.key("Tab", "space")
+        self.wait_for_box()
+        self.key("Return")
+        self.wait_until_no_box()
+        self.click("Label15")
+        self.wait_until("the information page", INFORMATION_PAGE, self.page)
+
+    def test_no_request_beyond_its_own_file_no_cookie_no_storage(self):
+        self.start()
+        self.use_the_page()
+        requests = self.browser.requests()
+        self.assertEqual(requests[0], self.browser.url)
+        self.assertEqual([url for url in requests[1:] if not url.startswith("data:")], [])
+        self.assertEqual(self.driver.get_cookies(), [])
+        stored = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const databases = indexedDB.databases ? indexedDB.databases() : Promise.resolve([]);
+            databases.then(d => done([document.cookie, localStorage.length, sessionStorage.length, d.length]));
+        """)
+        self.assertEqual(stored, ["", 0, 0, 0])
+        self.assertEqual(self.browser.page_errors(), [])
+
+    def test_the_policy_refuses_every_way_out(self):
+        server = CountingServer()
+        self.addCleanup(server.close)
+        self.start()
+        self.run_script("""
+            window.refused = [];
+            const url = arguments[0];
+            document.addEventListener("securitypolicyviolation",
+                e => window.refused.push([e.effectiveDirective, e.blockedURI.startsWith(url.slice(0, -1))]));
+        """ + "".join(f"try {{ {code} }} catch (e) {{}}\n" for code, _ in ATTEMPTS.values()), server.url)
+        # Each refused, as a request to the test's own server.
+        expected = sorted([directive, True] for _, directive in ATTEMPTS.values())
+        self.wait_until("every attempt refused", expected,
+                        lambda: sorted(self.run_script("return window.refused;")))
+        self.assertEqual(server.asked, [])
+        policy = self.run_script(
+            "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content;")
+        self.assertTrue(policy.startswith("default-src 'none';"), policy)
+
+
+if __name__ == "__main__":
+    main()
