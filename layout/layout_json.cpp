@@ -174,10 +174,7 @@ int main(int argc, char* argv[]) {
                 .number("gapBelowControl", hintGapBelowControl);
         }
         std::string status;
-        {
-            Object(status)
-                .number("pauseMilliseconds", statusPauseMilliseconds);
-        }
+        { Object(status).number("pauseMilliseconds", statusPauseMilliseconds); }
         std::string dialog;
         {
             Object(dialog)

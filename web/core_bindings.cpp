@@ -68,8 +68,8 @@
 #include "input_rules.h"
 #include "parse_amount.h"
 #include "six_byte_real.h"
-#include "windows1252_utf16.h"
 #include "spoken_results.h"
+#include "windows1252_utf16.h"
 
 namespace kerbolin {
 namespace {
