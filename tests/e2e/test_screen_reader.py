@@ -7,6 +7,8 @@ variable (Qt joins the accessibility bus because a screen reader is running).
 One key per step, and each step waits until the words a blind user must
 hear have been said. Orca's own words (role names, "selected") differ
 between its releases and languages, so only the program's texts are matched.
+The results are heard once the typing pauses, and not once the user has gone
+on to a box or the other page.
 
 Orca's launcher ends (or, without --replace, refuses to start beside) every
 process named orca of its user id that it can see; so the test's Orca runs
@@ -20,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from gi.repository import GLib
@@ -62,6 +65,9 @@ ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
 OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
 # How far apart a person's keys come when they type at a human pace.
 HUMAN_GAPS_MS = (200, 300)
+# How long a person stays on the other page to read it: well beyond the
+# pause after which results are said (0.7 s).
+READING_S = 2
 
 
 def own_process_table(argv):
@@ -290,6 +296,34 @@ class HeardThroughOrca(WindowTestCase):
                 self.assertNotRegex(before, ANY_RESULTS, said)
                 self.assertEqual(said.count("Pflegestufe 2:"), 1, said)
                 self.assertNotRegex(said, OTHER_RESULTS, said)
+
+    def test_results_are_dropped_once_the_user_goes_to_a_box_or_the_other_page(self):
+        # The keys that leave the field come before the pause is over, and
+        # the field gets the focus back only together with the next key, so
+        # that results still waiting, however late their pause ends, would
+        # be heard while the field has not the focus: the last key's results
+        # are the only ones to be heard. (Orca leaves out what a window
+        # behind a box says; that the box drops them shows the headless
+        # window test.)
+        desktop = self.desktop
+        speech = desktop.speech
+        self.start_heard()
+        desktop.type("1000")
+        desktop.key("Tab", "space")
+        heard = [speech.wait_for(r"1000 DM Sachleistungen", r"Pflegestufe I\b")]
+        desktop.key("Return", "Tab")  # the box closes, the field has the focus again, and loses it
+        heard.append(speech.wait_for("Erklärung Pflegestufe 1"))
+        desktop.key("shift+Tab", "End", "BackSpace", "ctrl+Tab")
+        heard.append(speech.wait_for(r"Infos für soz\."))
+        time.sleep(READING_S)  # what the user does, not a wait for the program
+        desktop.key("ctrl+Prior")
+        heard.append(speech.wait_for("DM-Berechnung"))
+        desktop.key("Tab", "End", "0")
+        heard.append(speech.wait_for(*map(re.escape, RESULTS_AFTER_1000)))
+        said = " ".join(heard)
+        before = said[:said.index(RESULTS_AFTER_1000[0])]
+        self.assertNotRegex(before, ANY_RESULTS, said)
+        self.assertEqual(said.count("Pflegestufe 2:"), 1, said)
 
     @unittest.skipIf(os.environ.get("KERBOLIN_E2E_SECOND_RUN") == "1", "this is the second run")
     def test_two_runs_side_by_side_leave_each_other_and_the_users_orca_alone(self):
