@@ -45,7 +45,10 @@ tarball=$tarballs/$suite-$build_arch.tar
 if [ ! -f "$tarball" ]; then
     as_root mkdir -p "$tarballs"
     echo "Making the $suite build root $tarball"
-    as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new" "$3" && mv "$1.new" "$1"; }' \
+    # mmdebstrap writes a tarball only to a name that ends in .tar; what
+    # stands under the tarball's name but is not one goes.
+    as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { rm -rf "$1" "$1.new.tar" &&
+        mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new.tar" "$3" && mv "$1.new.tar" "$1"; }' \
         sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" || fail "mmdebstrap could not make the $suite build root"
 fi
 
