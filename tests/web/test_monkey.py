@@ -39,7 +39,7 @@ class Monkey(PageTestCase):
         return self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const [name, args] = [arguments[0], arguments[1]];
-            createKerbolinCore().then(core => done(core[name](...args)));
+            kerbolinCoreStarting.then(core => done(core[name](...args)));
         """, function, list(arguments))
 
     def test_random_use_ends_with_the_cores_results(self):

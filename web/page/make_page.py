@@ -301,16 +301,15 @@ def build(layout, core_js, title):
     style = font_faces(page) + (HERE / "page.css").read_text() + "".join(page.css)
     script = ("const KERBOLIN_LAYOUT = " + json.dumps(page.behaviour(), ensure_ascii=False, sort_keys=True)
               + ";\n" + (HERE / "page.js").read_text())
-    # The module is one script of its own, so that its hash is its own.
-    core = core_js.rstrip() + "\n"
+    # The module is one script of its own, so that its hash is its own,
+    # started as soon as it is read.
+    core = core_js.rstrip() + "\n" + (HERE / "start_core.js").read_text()
     for part in (style, script, core):
         if re.search(r"</(script|style)", part, re.IGNORECASE):
             raise ValueError("an embedded part would end its element early")
     policy = ("default-src 'none'; "
               f"script-src {sha256(core)} {sha256(script)} 'wasm-unsafe-eval'; "
-              # The core reads its WebAssembly, which it carries as a data
-              # URL, with fetch(): nothing leaves the file.
-              f"style-src {sha256(style)}; font-src data:; img-src data:; connect-src data:; "
+              f"style-src {sha256(style)}; font-src data:; img-src data:; "
               "base-uri 'none'; form-action 'none'")
     licences = "\n".join(FONT_LICENCES.values())
     return (
@@ -321,14 +320,16 @@ def build(layout, core_js, title):
         f'<meta http-equiv="Content-Security-Policy" content="{policy}">\n'
         '<meta name="referrer" content="no-referrer">\n'
         '<meta name="viewport" content="width=device-width">\n'
-        f"<title>{html.escape(title)}</title>\n<style>{style}</style>\n</head>\n<body>\n"
+        f"<title>{html.escape(title)}</title>\n"
+        # The core first: its WebAssembly compiles while the rest is read.
+        f"<script>{core}</script>\n<style>{style}</style>\n</head>\n<body>\n"
         # The window's title is the page's heading, for those who read it.
         f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
         '<div id="HintWindow" role="tooltip" hidden></div>\n'
         '<div id="StatusMessage" role="status" aria-live="polite" aria-atomic="true" class="unseen"></div>\n'
         + dialog("MessageDialog") + dialog("ErrorBox") +
-        f"<script>{core}</script>\n<script>{script}</script>\n</body>\n</html>\n")
+        f"<script>{script}</script>\n</body>\n</html>\n")
 
 
 def dialog(name):

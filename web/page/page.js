@@ -479,7 +479,7 @@
     window.addEventListener("blur", hideHint);
   }
 
-  createKerbolinCore().then((module) => {
+  kerbolinCoreStarting.then((module) => {
     core = module;
     bindEvents();
     FormActivate();
