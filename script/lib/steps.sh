@@ -89,6 +89,7 @@ declare -gA arm64_labels_left_out=(
     [monkey]="random input for minutes, which says nothing new about the processor"
     [script]="the set-up scripts' logic, the same on every processor"
     [cleanroot]="the clean-root builds, arm64's among them, run from the build of the host"
+    [web]="the web page, whose core is WebAssembly on every processor, in the host's browser"
 )
 
 # check_arm64_labels BUILD LABEL...: true if every label of BUILD's tests
