@@ -174,7 +174,10 @@ int main(int argc, char* argv[]) {
                 .number("gapBelowControl", hintGapBelowControl);
         }
         std::string status;
-        { Object(status).number("pauseMilliseconds", statusPauseMilliseconds); }
+        {
+            Object statusObject(status);
+            statusObject.number("pauseMilliseconds", statusPauseMilliseconds);
+        }
         std::string dialog;
         {
             Object(dialog)
