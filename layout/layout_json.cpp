@@ -166,7 +166,10 @@ int main(int argc, char* argv[]) {
                 .number("initialPageIndex", form.initialPageIndex);
         }
         std::string pages;
-        { Object(pages).text("calculation", calculationPageCaption).text("information", informationPageCaption); }
+        {
+            Object pagesObject(pages);
+            pagesObject.text("calculation", calculationPageCaption).text("information", informationPageCaption);
+        }
         std::string hints;
         {
             Object(hints)
