@@ -322,8 +322,13 @@ class Desktop:
         _send_delete_window(self.display, window_id)
 
     def screenshot(self, path):
+        """The screen as a PNG file at path. Written beside it and then
+        renamed, so that a run beside this one, in the same build folder,
+        never reads it half written."""
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        self.run(["import", "-display", self.display, "-window", "root", path])
+        part = f"{path}.{os.getpid()}.part.png"
+        self.run(["import", "-display", self.display, "-window", "root", part])
+        os.replace(part, path)
 
     def colour_box(self, rgb):
         """Where the screen shows the colour rgb: the bounding box (x, y,

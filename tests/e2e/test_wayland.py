@@ -90,9 +90,14 @@ class Compositor:
         subprocess.run(["weston-screenshooter"], cwd=self.tmp, env=self.env, check=True, timeout=TIMEOUT,
                        stdin=subprocess.DEVNULL, capture_output=True)
         shot, = glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png"))
+        # A copy to look at afterwards; the test reads its own, which a run
+        # beside it in the same build folder cannot overwrite.
         screenshots = WindowTestCase.options.screenshots
         os.makedirs(screenshots, exist_ok=True)
-        return shutil.copy(shot, os.path.join(screenshots, name))
+        part = os.path.join(screenshots, f"{name}.{os.getpid()}.part.png")
+        shutil.copy(shot, part)
+        os.replace(part, os.path.join(screenshots, name))
+        return shot
 
     def close(self):
         end(self.process)
