@@ -33,8 +33,14 @@ test_on_debian_13() {
     # name the release's own versions, so that the throwaway root does not
     # build them on every run.
     as_root mkdir -p "$KERBOLIN_WASM_CACHE"
+    # The machine's own certificate authorities (a proxy's, say), which its
+    # administrator put where Debian keeps local ones, are the root's too:
+    # npm fetches over TLS from inside it.
+    local local_authorities=()
+    [ -d /usr/local/share/ca-certificates ] &&
+        local_authorities=(--bind /usr/local/share/ca-certificates:/usr/local/share/host-ca-certificates)
     as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" \
-        --bind "$KERBOLIN_WASM_CACHE:/var/cache/kerbolin/wasm" -- \
+        --bind "$KERBOLIN_WASM_CACHE:/var/cache/kerbolin/wasm" "${local_authorities[@]}" -- \
         bash /kerbolin/script/lib/second_release_user.sh "$uid"
 }
 
