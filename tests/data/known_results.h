@@ -19,10 +19,12 @@ struct KnownResult {
     std::array<std::string, 3> results;  // levels I to III
 };
 
-// Every row of the table. A table that cannot be read or a row of the
-// wrong form throws, naming the row, rather than taking cases away unseen.
-inline std::vector<KnownResult> readKnownResults(const char* path = KERBOLIN_KNOWN_RESULTS) {
-    std::vector<KnownResult> rows;
+// Calls take(cells, fail) for each row of a tab-separated table, but
+// comments and empty lines; fail(what) throws, naming the file, the line and
+// what a row should hold. A table that cannot be read throws too, rather
+// than taking cases away unseen.
+template <typename Take>
+void forEachRow(const char* path, Take take) {
     std::ifstream file(path);
     if (!file) throw std::runtime_error(std::string("cannot read ") + path);
     int number = 0;
@@ -36,13 +38,22 @@ inline std::vector<KnownResult> readKnownResults(const char* path = KERBOLIN_KNO
             if (tab == std::string::npos) break;
             start = tab + 1;
         }
+        take(cells, [&](const char* what) {
+            throw std::runtime_error(std::string(path) + ":" + std::to_string(number) + ": not " + what + ": " + line);
+        });
+    }
+}
+
+// Every row of the table.
+inline std::vector<KnownResult> readKnownResults(const char* path = KERBOLIN_KNOWN_RESULTS) {
+    std::vector<KnownResult> rows;
+    forEachRow(path, [&](const std::vector<std::string>& cells, auto fail) {
         if (cells.size() != 5 || (cells[1] != "InKindToAllowance" && cells[1] != "AllowanceToInKind"))
-            throw std::runtime_error(std::string(path) + ":" + std::to_string(number) +
-                                     ": not amount, direction and three results: " + line);
+            fail("amount, direction and three results");
         rows.push_back({cells[0],
                         cells[1] == "InKindToAllowance" ? Direction::InKindToAllowance : Direction::AllowanceToInKind,
                         {cells[2], cells[3], cells[4]}});
-    }
+    });
     return rows;
 }
 
@@ -106,28 +117,15 @@ inline std::u16string unescapeCase(std::string_view cell) {
     return text;
 }
 
-// Every row of the table; a row of the wrong form throws, naming it.
+// Every row of the table.
 inline std::vector<InputCase> readInputCases(const char* path = KERBOLIN_INPUT_CASES) {
     std::vector<InputCase> rows;
-    std::ifstream file(path);
-    if (!file) throw std::runtime_error(std::string("cannot read ") + path);
-    int number = 0;
-    for (std::string line; std::getline(file, line);) {
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
-        std::vector<std::string> cells;
-        for (std::size_t start = 0;;) {
-            const std::size_t tab = line.find('\t', start);
-            cells.push_back(line.substr(start, tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
+    forEachRow(path, [&](const std::vector<std::string>& cells, auto fail) {
         if (cells.size() != 8 || (cells[0] != "paste" && cells[0] != "drop" && cells[0] != "compose"))
-            throw std::runtime_error(std::string(path) + ":" + std::to_string(number) +
-                                     ": not way, text, field, three results, box and page: " + line);
+            fail("way, text, field, three results, box and page");
         rows.push_back(
             {cells[0], unescapeCase(cells[1]), unescapeCase(cells[2]), {cells[3], cells[4], cells[5]}, cells[6]});
-    }
+    });
     return rows;
 }
 
