@@ -479,7 +479,12 @@ case $ENDING in
     exit) exit 0 ;;
     failure) false ;;
 esac
-until false; do sleep 0.01; done
+# Waits in the shell itself until a signal ends it: with a child in the
+# foreground, bash goes on after Ctrl+C whenever the child has just ended
+# by itself, as the child is taken to have handled the signal.
+mkfifo "$2/never"
+exec 3<> "$2/never"
+until false; do read -r -t 600 -u 3 || true; done
 EOF
 chmod +x "$scratch/keeps-root"
 # wait_until WHAT COMMAND...: true once COMMAND is, checked every 10 ms; on
