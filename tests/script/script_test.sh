@@ -472,19 +472,20 @@ cat > "$scratch/keeps-root" << 'EOF'
 set -euo pipefail
 source "$1/script/lib.sh"
 keep_root_access
+# It waits in the shell itself (read on a FIFO nobody writes to), never
+# with a child in the foreground: bash goes on after Ctrl+C whenever such
+# a child has just ended by itself, taking it to have handled the signal.
+mkfifo "$2/never"
+exec 3<> "$2/never"
+nap() { read -r -t "$1" -u 3 || true; }
 echo "$KERBOLIN_REFRESHER" > "$2/refresher.partial"
 mv "$2/refresher.partial" "$2/refresher"
-until [ -e "$2/end" ]; do sleep 0.01; done
+until [ -e "$2/end" ]; do nap 0.01; done
 case $ENDING in
     exit) exit 0 ;;
     failure) false ;;
 esac
-# Waits in the shell itself until a signal ends it: with a child in the
-# foreground, bash goes on after Ctrl+C whenever the child has just ended
-# by itself, as the child is taken to have handled the signal.
-mkfifo "$2/never"
-exec 3<> "$2/never"
-until false; do read -r -t 600 -u 3 || true; done
+until false; do nap 600; done
 EOF
 chmod +x "$scratch/keeps-root"
 # wait_until WHAT COMMAND...: true once COMMAND is, checked every 10 ms; on
