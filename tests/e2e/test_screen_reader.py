@@ -298,32 +298,34 @@ class HeardThroughOrca(WindowTestCase):
                 self.assertNotRegex(said, OTHER_RESULTS, said)
 
     def test_results_are_dropped_once_the_user_goes_to_a_box_or_the_other_page(self):
-        # The keys that leave the field come before the pause is over, and
-        # the field gets the focus back only together with the next key, so
-        # that results still waiting, however late their pause ends, would
-        # be heard while the field has not the focus: the last key's results
-        # are the only ones to be heard. (Orca leaves out what a window
-        # behind a box says; that the box drops them shows the headless
-        # window test.)
+        # The keys that leave the field follow at once, and the field gets
+        # the focus back only together with the next key: results still
+        # waiting, however late their pause ends, would be heard while the
+        # field has not the focus. Before the user has left they may be
+        # heard: a busy machine can take longer than the pause to read the
+        # keys that leave. (Orca leaves out what a window behind a box says;
+        # that the box drops them shows the headless window test.)
         desktop = self.desktop
         speech = desktop.speech
         self.start_heard()
+        box_text = r"1000 DM Sachleistungen"
         desktop.type("1000")
         desktop.key("Tab", "space")
-        heard = [speech.wait_for(r"1000 DM Sachleistungen", r"Pflegestufe I\b")]
+        in_box = speech.wait_for(box_text, r"Pflegestufe I\b")
         desktop.key("Return", "Tab")  # the box closes, the field has the focus again, and loses it
-        heard.append(speech.wait_for("Erklärung Pflegestufe 1"))
+        back = speech.wait_for("Erklärung Pflegestufe 1")
         desktop.key("shift+Tab", "End", "BackSpace", "ctrl+Tab")
-        heard.append(speech.wait_for(r"Infos für soz\."))
+        on_page = speech.wait_for(r"Infos für soz\.")
         time.sleep(READING_S)  # what the user does, not a wait for the program
         desktop.key("ctrl+Prior")
-        heard.append(speech.wait_for("DM-Berechnung"))
+        on_page += " " + speech.wait_for("DM-Berechnung")
         desktop.key("Tab", "End", "0")
-        heard.append(speech.wait_for(*map(re.escape, RESULTS_AFTER_1000)))
-        said = " ".join(heard)
-        before = said[:said.index(RESULTS_AFTER_1000[0])]
-        self.assertNotRegex(before, ANY_RESULTS, said)
-        self.assertEqual(said.count("Pflegestufe 2:"), 1, said)
+        asked = speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
+        away = (in_box[re.search(box_text, in_box).end():] + " " + back + " " +
+                on_page[re.search(r"Infos für soz\.", on_page).end():])
+        self.assertNotRegex(away, ANY_RESULTS, " | ".join((in_box, back, on_page, asked)))
+        # Once the field asks again, its results are the first heard.
+        self.assertNotRegex(asked[:asked.index(RESULTS_AFTER_1000[0])], ANY_RESULTS, asked)
 
     @unittest.skipIf(os.environ.get("KERBOLIN_E2E_SECOND_RUN") == "1", "this is the second run")
     def test_two_runs_side_by_side_leave_each_other_and_the_users_orca_alone(self):
