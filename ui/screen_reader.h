@@ -5,7 +5,8 @@
 //   if the user is still where it was asked for;
 // - input fields whose text is read whole: Qt hands out one empty text
 //   attribute run per character, which screen readers join wrongly;
-// - pages whose contents a screen reader can review once they are shown.
+// - pages whose contents a screen reader can review once they are shown;
+// - the window and its focus told to a screen reader that came after them.
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,8 @@ class QWidget;
 
 namespace kerbolin {
 
-// The accessible interfaces of the program's own controls; once, after the
+// The accessible interfaces of the program's own controls, and the telling of
+// the active window to a screen reader that comes after it; once, after the
 // application object exists.
 void installAccessibleInterfaces();
 

@@ -29,9 +29,10 @@ The public surface, for the test scripts:
   wait_for_dialog(), wait_until_no_dialog(), click(node), screenshot(name).
 - Desktop: type(), key(), click(), move_mouse(), move_mouse_away(),
   run(argv), spawn(argv, log_name) for another process on this desktop,
+  start_session_bus(log_name) for another session bus (its address),
   logs() (the end of each of its logs),
   set_xft_dpi(dpi),
-  window_ids(title, pid=None), window_geometry(window_id),
+  window_ids(title, pid=None), input_focus(), window_geometry(window_id),
   transient_for(window_id), ask_to_close(window_id), screenshot(path),
   colour_box(rgb); its directory for scratch files is Desktop.tmp.
 - Program (WindowTestCase.program): process, title, main_window(),
@@ -46,6 +47,7 @@ The public surface, for the test scripts:
 - Focus: what focus() returns when no control of the window has the focus.
 - known_results(): the table of known results that the unit and headless UI
   tests read too, as {(amount, field): [three results]}.
+- StartupNotices(display): the start-up notification messages on the display.
 - wait_for(what, probe, describe=None), end(process), dialog_contents(dialog),
   read_as_one_text(text), accessibility_tree(), HarnessError, and the
   constants Role, Atspi,
@@ -235,13 +237,17 @@ class Desktop:
                   "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
 
     def _start_session_bus(self):
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_session_bus("dbus.log")
+
+    def start_session_bus(self, log_name):
+        """Starts a D-Bus session bus of this desktop; returns its address."""
         read_end, write_end = os.pipe()
         try:
             self.spawn(["dbus-daemon", "--session", "--nofork",
-                         f"--print-address={write_end}"], "dbus.log", pass_fds=(write_end,))
+                         f"--print-address={write_end}"], log_name, pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read_end, "the D-Bus session address")
+            return _read_line(read_end, "the D-Bus session address")
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -302,6 +308,15 @@ class Desktop:
         found = subprocess.run(argv, env=self.env, capture_output=True, text=True,
                                timeout=TIMEOUT)
         return [int(line) for line in found.stdout.split()]
+
+    def input_focus(self):
+        """The X window that has the keyboard's input focus: its id, or 0
+        for none and 1 for the window under the pointer (xdotool fails on
+        both)."""
+        with _x_display(self.display) as (x11, display):
+            focus, revert_to = ctypes.c_ulong(), ctypes.c_int()
+            x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert_to))
+            return focus.value
 
     def window_geometry(self, window_id):
         """Where the X server has the window: (x, y, width, height) on the
@@ -405,9 +420,10 @@ class _ClientMessage(ctypes.Structure):
                 ("pad", ctypes.c_long * 24)]  # an XEvent is 24 longs
 
 
-def _send_delete_window(display_name, window_id):
-    # xdotool can only destroy a window; closing it politely takes a
-    # WM_DELETE_WINDOW client message, as from the close button of a frame.
+@contextlib.contextmanager
+def _x_display(display_name):
+    """libX11 and a connection of its own to the X display, for what
+    xdotool cannot do."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -415,20 +431,76 @@ def _send_delete_window(display_name, window_id):
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                ctypes.c_long, ctypes.c_void_p]
+    x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(display_name.encode())
     if not display:
         raise HarnessError(f"cannot open the X display {display_name}")
     try:
+        yield x11, display
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def _send_delete_window(display_name, window_id):
+    # xdotool can only destroy a window; closing it politely takes a
+    # WM_DELETE_WINDOW client message, as from the close button of a frame.
+    with _x_display(display_name) as (x11, display):
         message = _ClientMessage(type=_CLIENT_MESSAGE, send_event=1, display=display, window=window_id,
                                  message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0),
                                  format=32)
         message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
         x11.XSendEvent(display, window_id, 0, 0, ctypes.byref(message))
         x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
+
+
+class StartupNotices:
+    """The start-up notification messages sent on the X display from now on,
+    as a desktop's launcher sees them: a program started with
+    DESKTOP_STARTUP_ID=ID says "remove: ID=..." once it has started."""
+
+    _PROPERTY_CHANGE_MASK = 1 << 22  # what the messages are sent to
+
+    def __init__(self, display_name):
+        self._display = _x_display(display_name)
+        self._x11, self._connection = self._display.__enter__()
+        x11, connection = self._x11, self._connection
+        self._types = (x11.XInternAtom(connection, b"_NET_STARTUP_INFO_BEGIN", 0),
+                       x11.XInternAtom(connection, b"_NET_STARTUP_INFO", 0))
+        x11.XSelectInput(connection, x11.XDefaultRootWindow(connection), self._PROPERTY_CHANGE_MASK)
+        x11.XFlush(connection)
+        self._parts = {}  # a message comes in pieces of 20 bytes, per sending window
+        self.messages = []
+
+    def read(self):
+        """Takes in what has arrived; returns every whole message so far."""
+        event = _ClientMessage()
+        while self._x11.XPending(self._connection):
+            self._x11.XNextEvent(self._connection, ctypes.byref(event))
+            if event.type != _CLIENT_MESSAGE or event.message_type not in self._types:
+                continue
+            if event.message_type == self._types[0]:
+                self._parts[event.window] = b""
+            piece = ctypes.string_at(ctypes.addressof(event.data), 20)
+            whole = self._parts.get(event.window, b"") + piece
+            if b"\0" in whole:
+                self.messages.append(whole.split(b"\0")[0].decode(errors="replace"))
+                self._parts.pop(event.window, None)
+            else:
+                self._parts[event.window] = whole
+        return self.messages
+
+    def started(self, startup_id):
+        return any(re.match(rf'remove: .*\bID="?{re.escape(startup_id)}"?(\s|$)', m) for m in self.read())
+
+    def close(self):
+        self._display.__exit__(None, None, None)
 
 
 def _failed_reads(failures):

@@ -8,7 +8,8 @@ One key per step, and each step waits until the words a blind user must
 hear have been said. Orca's own words (role names, "selected") differ
 between its releases and languages, so only the program's texts are matched.
 The results are heard once the typing pauses, and not once the user has gone
-on to a box or the other page.
+on to a box or the other page. A window that was up before the accessibility
+stack answered the program is heard once it has.
 
 Orca's launcher ends (or, without --replace, refuses to start beside) every
 process named orca of its user id that it can see; so the test's Orca runs
@@ -25,9 +26,10 @@ import tempfile
 import time
 import unittest
 
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
-from harness import TIMEOUT, Atspi, Desktop, HarnessError, WindowTestCase, end, main, wait_for
+from harness import (TIMEOUT, Atspi, Desktop, HarnessError, StartupNotices, WindowTestCase, end, main,
+                     wait_for)
 
 # The environment this run was started with, for a second run beside it.
 STARTED_WITH = dict(os.environ)
@@ -63,6 +65,20 @@ RESULTS_WHEN_EMPTY = ("Pflegestufe 1: 400.00 DM.", "Pflegestufe 2: 800.00 DM.", 
 # Pflegestufe 1: ..."), and one that is not of 1000 DM.
 ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
 OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
+# Orca's start-up notification carries this.
+ORCA_STARTUP_ID = "kerbolin-e2e-orca"
+# What a program asks of the accessibility stack on its session bus before it
+# joins the accessibility bus: whether a screen reader runs, and where.
+ACCESSIBILITY_STACK_XML = """
+<node>
+  <interface name="org.a11y.Bus">
+    <method name="GetAddress"><arg type="s" direction="out"/></method>
+  </interface>
+  <interface name="org.a11y.Status">
+    <property name="IsEnabled" type="b" access="read"/>
+    <property name="ScreenReaderEnabled" type="b" access="read"/>
+  </interface>
+</node>"""
 # How far apart a person's keys come when they type at a human pace.
 HUMAN_GAPS_MS = (200, 300)
 # How long a person stays on the other page to read it: well beyond the
@@ -107,12 +123,15 @@ class Speech:
         with open(self.path, encoding="utf-8", errors="replace") as spoken:
             return [line.strip() for line in spoken]
 
-    def wait_for(self, *words):
+    def wait_for(self, *words, meanwhile=None):
         """Waits until everything said since the last step holds each of the
-        words (regular expressions); returns what was said, one text."""
+        words (regular expressions); returns what was said, one text.
+        meanwhile(), if given, is called between two looks."""
         said = []
 
         def probe():
+            if meanwhile is not None:
+                meanwhile()
             said[:] = self.lines()[self.heard:]
             text = " ".join(said)
             return all(re.search(word, text) for word in words)
@@ -148,9 +167,19 @@ class ScreenReaderDesktop(Desktop):
             wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket))
             # Alone in its process table there is no other Orca to replace.
             check_own_process_table()
-            self.spawn(own_process_table(["orca"]), "orca.log")
-            # Orca says that it is on, in its own words, once it listens.
-            wait_for("Orca to start", lambda: self.speech.lines(), TIMEOUT,
+            # Orca tells the desktop that it has started once it listens to
+            # every program; of a program started before that, it may hear
+            # something or nothing.
+            startup = StartupNotices(self.display)
+            try:
+                self.spawn(own_process_table(["orca"]), "orca.log", {"DESKTOP_STARTUP_ID": ORCA_STARTUP_ID})
+                wait_for("Orca's start-up notification", lambda: startup.started(ORCA_STARTUP_ID), TIMEOUT,
+                         describe=lambda: f"start-up messages {startup.messages}; "
+                                          f"orca.log: {self.log_tail('orca.log')!r}")
+            finally:
+                startup.close()
+            # And it says that it is on, in its own words.
+            wait_for("Orca to say that it is on", lambda: self.speech.lines(), TIMEOUT,
                      describe=lambda: f"nothing said; orca.log: {self.log_tail('orca.log')!r}")
         except BaseException:
             self.close()
@@ -159,6 +188,60 @@ class ScreenReaderDesktop(Desktop):
     def log_tail(self, name, size=400):
         with open(os.path.join(self.tmp, name), errors="replace") as f:
             return f.read()[-size:]
+
+
+class LateAccessibilityStack:
+    """A session bus of one program's own, on which the accessibility stack
+    turns up only when told to: as on a busy machine, where it may answer
+    the program only after its window is up and has the focus. Then it
+    tells the program that a screen reader runs and where the desktop's
+    accessibility bus is. Its questions are answered from serve(). Until
+    then the desktop's X screen does not name the accessibility bus either
+    (Qt would take it from there at its start)."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self._named = desktop.run(["xprop", "-root", "-notype", "AT_SPI_BUS"])
+        self._named = re.fullmatch(r'AT_SPI_BUS = "(.*)"\s*', self._named).group(1)
+        desktop.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
+        self.address = desktop.start_session_bus("late-session-bus.log")
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        desktops_bus = Gio.DBusConnection.new_for_address_sync(
+            desktop.env["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
+        self.accessibility_bus = desktops_bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        desktops_bus.close_sync(None)
+        self._bus = Gio.DBusConnection.new_for_address_sync(self.address, flags, None, None)
+        stack = Gio.DBusNodeInfo.new_for_xml(ACCESSIBILITY_STACK_XML)
+        self._bus.register_object("/org/a11y/bus", stack.interfaces[0], self._address_asked, None, None)
+        self._bus.register_object("/org/a11y/bus", stack.interfaces[1], None, self._status_asked, None)
+        self._context = GLib.MainContext.default()
+
+    def _address_asked(self, bus, sender, path, interface, method, parameters, invocation):
+        invocation.return_value(GLib.Variant("(s)", (self.accessibility_bus,)))
+
+    def _status_asked(self, bus, sender, path, interface, name):
+        return GLib.Variant("b", True)
+
+    def turn_up(self):
+        self._name_on_screen()
+        self._bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                            "RequestName", GLib.Variant("(su)", ("org.a11y.Bus", 0)),
+                            GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, -1, None)
+
+    def serve(self):
+        while self._context.iteration(False):
+            pass
+
+    def _name_on_screen(self):
+        if self._named is not None:
+            self.desktop.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", self._named])
+            self._named = None
+
+    def close(self):
+        self._name_on_screen()
+        self._bus.close_sync(None)
 
 
 def application_processes():
@@ -274,6 +357,29 @@ class HeardThroughOrca(WindowTestCase):
                         "Software für Sozial- und Rettungsdienste", r"Tel\. ?\+ Fax:")
         desktop.key("ctrl+Prior")
         speech.wait_for("DM-Berechnung")
+        self.assertIsNone(program.poll(), "the program ended")
+
+    def test_a_window_up_before_the_accessibility_stack_is_heard_once_it_answers(self):
+        # The program asks the accessibility stack for its bus without
+        # waiting; on a busy machine the answer may come after the window
+        # was activated and the field got the focus, which the screen reader
+        # must hear all the same.
+        desktop = self.desktop
+        late = LateAccessibilityStack(desktop)
+        self.addCleanup(late.close)
+        program = desktop.spawn([self.options.program], "program.log",
+                                {"DBUS_SESSION_BUS_ADDRESS": late.address})
+        self.addCleanup(self.end_heard, program)
+        focus = []
+
+        def window_has_focus():
+            windows = desktop.window_ids(self.options.title, program.pid)
+            focus[:] = [desktop.input_focus()]
+            return focus[0] in windows and program.pid not in application_processes()
+        wait_for("the window to have the input focus, the program not yet on the accessibility bus",
+                 window_has_focus, describe=lambda: f"the input focus on window {focus}")
+        late.turn_up()
+        desktop.speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM", meanwhile=late.serve)
         self.assertIsNone(program.poll(), "the program ended")
 
     def test_keys_at_a_human_pace_are_not_interrupted_by_results(self):
