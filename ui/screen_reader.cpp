@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include "controls.h"
 #include "form1.h"
@@ -181,15 +182,25 @@ void tellActiveWindow() {
 // busy machine after the window was activated and given the focus, and when
 // a screen reader is started later, after them anyway. Qt tells only of
 // changes, so the screen reader would hear nothing of the window until the
-// user moves: it is told of them once Qt is on the bus. Qt makes its bridge
-// right after this notice, so the telling is queued behind it.
+// user moves: it is told of them once Qt is on the bus, unless Qt was on it
+// when the window was activated. Qt makes its bridge right after this
+// notice, so the telling is queued behind it.
 class LateScreenReader final : public QObject, public QAccessible::ActivationObserver {
 public:
-    explicit LateScreenReader(QObject* parent) : QObject(parent) { QAccessible::installActivationObserver(this); }
+    explicit LateScreenReader(QObject* parent) : QObject(parent) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                [this] { activationTold_ = QAccessible::isActive(); });
+        QAccessible::installActivationObserver(this);
+    }
     ~LateScreenReader() override { QAccessible::removeActivationObserver(this); }
     void accessibilityActiveChanged(bool active) override {
-        if (active) QMetaObject::invokeMethod(this, &tellActiveWindow, Qt::QueuedConnection);
+        if (active && !activationTold_ && QApplication::activeWindow())
+            QMetaObject::invokeMethod(this, &tellActiveWindow, Qt::QueuedConnection);
+        activationTold_ = active;
     }
+
+private:
+    bool activationTold_ = false;
 };
 
 }  // namespace
