@@ -8,7 +8,6 @@
 #include <QWindow>
 
 #include "controls.h"
-#include "form1.h"
 
 namespace kerbolin {
 namespace {
@@ -152,10 +151,6 @@ public:
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String(Edit::staticMetaObject.className()))
         return new EditAccessible(static_cast<QLineEdit*>(object));
-    // The main window is a window with a title bar, not a pane inside one
-    // (Qt's role for a plain widget); only a window's activation can be told.
-    if (className == QLatin1String(TForm1::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (className == QLatin1String(StatusMessage::staticMetaObject.className()))
         return new NotificationAccessible(static_cast<StatusMessage*>(object));
@@ -163,27 +158,22 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     return nullptr;
 }
 
-// Tells a screen reader of the active window and its focus, as Qt does when
-// they change.
-void tellActiveWindow() {
-    QWidget* window = QApplication::activeWindow();
-    if (!window || !QAccessible::isActive()) return;
-    QAccessible::State changed;
-    changed.active = true;
-    QAccessibleStateChangeEvent activated(window, changed);
-    QAccessible::updateAccessibility(&activated);
-    if (QWidget* focus = QApplication::focusWidget()) {
-        QAccessibleEvent focused(focus, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focused);
-    }
+// Tells a screen reader where the focus is, as Qt does when it moves. (Of
+// the window itself Qt tells only when it is activated, by events it makes
+// from the window system's own, so its title is not said.)
+void tellFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !QAccessible::isActive()) return;
+    QAccessibleEvent focused(focus, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 // Qt joins the accessibility bus once the bus has told it its address: on a
 // busy machine after the window was activated and given the focus, and when
 // a screen reader is started later, after them anyway. Qt tells only of
 // changes, so the screen reader would hear nothing of the window until the
-// user moves: it is told of them once Qt is on the bus, unless Qt was on it
-// when the window was activated. Qt makes its bridge right after this
+// user moves: it is told of the focus once Qt is on the bus, unless Qt was
+// on it when the window was activated. Qt makes its bridge right after this
 // notice, so the telling is queued behind it.
 class LateScreenReader final : public QObject, public QAccessible::ActivationObserver {
 public:
@@ -195,7 +185,7 @@ public:
     ~LateScreenReader() override { QAccessible::removeActivationObserver(this); }
     void accessibilityActiveChanged(bool active) override {
         if (active && !activationTold_ && QApplication::activeWindow())
-            QMetaObject::invokeMethod(this, &tellActiveWindow, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &tellFocus, Qt::QueuedConnection);
         activationTold_ = active;
     }
 

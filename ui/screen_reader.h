@@ -6,7 +6,7 @@
 // - input fields whose text is read whole: Qt hands out one empty text
 //   attribute run per character, which screen readers join wrongly;
 // - pages whose contents a screen reader can review once they are shown;
-// - the window and its focus told to a screen reader that came after them.
+// - the focus told to a screen reader that came after it.
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +20,7 @@ class QWidget;
 namespace kerbolin {
 
 // The accessible interfaces of the program's own controls, and the telling of
-// the active window to a screen reader that comes after it; once, after the
+// the focus to a screen reader that comes after it; once, after the
 // application object exists.
 void installAccessibleInterfaces();
 

@@ -8,8 +8,8 @@ One key per step, and each step waits until the words a blind user must
 hear have been said. Orca's own words (role names, "selected") differ
 between its releases and languages, so only the program's texts are matched.
 The results are heard once the typing pauses, and not once the user has gone
-on to a box or the other page. A window that was up before the accessibility
-stack answered the program is heard once it has.
+on to a box or the other page. The field of a window that was up before the
+accessibility stack answered the program is heard once it has.
 
 Orca's launcher ends (or, without --replace, refuses to start beside) every
 process named orca of its user id that it can see; so the test's Orca runs
@@ -362,8 +362,8 @@ class HeardThroughOrca(WindowTestCase):
     def test_a_window_up_before_the_accessibility_stack_is_heard_once_it_answers(self):
         # The program asks the accessibility stack for its bus without
         # waiting; on a busy machine the answer may come after the window
-        # was activated and the field got the focus, which the screen reader
-        # must hear all the same.
+        # was activated and the field got the focus, where the screen reader
+        # must hear the user is all the same.
         desktop = self.desktop
         late = LateAccessibilityStack(desktop)
         self.addCleanup(late.close)
@@ -379,7 +379,10 @@ class HeardThroughOrca(WindowTestCase):
         wait_for("the window to have the input focus, the program not yet on the accessibility bus",
                  window_has_focus, describe=lambda: f"the input focus on window {focus}")
         late.turn_up()
-        desktop.speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM", meanwhile=late.serve)
+        # The field and what it is for; the window's title Qt tells only
+        # when the window is activated.
+        desktop.speech.wait_for("Sachleistungen in DM", "Betrag der benötigten Sachleistungen",
+                                meanwhile=late.serve)
         self.assertIsNone(program.poll(), "the program ended")
 
     def test_keys_at_a_human_pace_are_not_interrupted_by_results(self):
