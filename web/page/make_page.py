@@ -29,6 +29,7 @@ FONT_FILES = {
     ("Liberation Sans", False): "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     ("Liberation Sans", True): "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
     ("Liberation Serif", False): "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+    ("Liberation Serif", True): "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
     ("DejaVu Sans", False): "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     # The explanation dialog's text is the hint font in bold.
     ("DejaVu Sans", True): "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -45,13 +46,15 @@ FONT_LICENCES = {
 # an input field shows what is typed or pasted (so every printable ASCII
 # character, which holds every key that passes the key filter), a result
 # label "nicht möglich" and amounts; the explanation boxes repeat the amount
-# as typed in German sentences. A character beyond these is shown in the
-# browser's own font.
+# as typed in German sentences; the boxes' icons are letters (page.css). A
+# character beyond these is shown in the browser's own font.
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 GERMAN = "ÄÖÜäöüß"
 EXTRA_TEXT = {
     ("Liberation Sans", False): PRINTABLE_ASCII + GERMAN,
     ("DejaVu Sans", True): PRINTABLE_ASCII + GERMAN,
+    ("Liberation Serif", True): "i!",
+    ("Liberation Sans", True): "X",
 }
 
 # What the layout's font names are shown in on the page: the family,
