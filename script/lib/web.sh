@@ -58,8 +58,10 @@ web_build_gmp_mpfr() {
     local src=$1 prefix=$2 jobs build
     jobs=$(nproc)
     build=$(gcc -dumpmachine)
-    # No debug information and no folder names in the objects.
-    local flags="-O2 -g0 -ffile-prefix-map=$src=."
+    # Optimised for size: the page carries and compiles the WebAssembly at
+    # every start, and the core computes as fast as with -O2. No debug
+    # information and no folder names in the objects.
+    local flags="-Os -g0 -ffile-prefix-map=$src=."
     # Debian's tarball leaves out doc/ (the manual's licence is not free
     # enough for Debian), and Debian regenerates configure without it; here
     # the generated files are edited in the same way instead of running

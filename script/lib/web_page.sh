@@ -13,7 +13,7 @@ build_web_page() {
     local native=$KERBOLIN_WEB_BUILD/page
     cmake -S "$KERBOLIN_ROOT" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERBOLIN_BUILD_UI=OFF \
         -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF \
-        -DKERBOLIN_WEB_CORE="$KERBOLIN_WEB_BUILD/kerbolin-core.js" > /dev/null &&
+        -DKERBOLIN_WEB_CORE="$KERBOLIN_WEB_BUILD/kerbolin-core-page.js" > /dev/null &&
         cmake --build "$native" --parallel "$(nproc)" --target kerbolin_web_page &&
         cp "$native/web/page/kerbolin.html" "$KERBOLIN_WEB_PAGE.new" &&
         mv "$KERBOLIN_WEB_PAGE.new" "$KERBOLIN_WEB_PAGE"
@@ -35,7 +35,7 @@ open_web_page() {
 # built anew there and must have the same bytes.
 test_web_page() {
     build_web_page &&
-        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -DKERBOLIN_WEB_CORE="$KERBOLIN_WEB_BUILD/kerbolin-core.js" \
+        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -DKERBOLIN_WEB_CORE="$KERBOLIN_WEB_BUILD/kerbolin-core-page.js" \
             > /dev/null &&
         cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)" --target kerbolin_web_page kerbolin_web_axe &&
         cmp "$KERBOLIN_WEB_PAGE" "$KERBOLIN_BUILD/web/page/kerbolin.html" &&

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the web edition, one self-contained HTML file: the window of the
 layout table (the JSON of layout/layout_json), its styles, the page script,
-the calculation core (kerbolin_core.js, with its WebAssembly inside) and the
+the calculation core (kerbolin-core-page.js and its WebAssembly) and the
 fonts the desktop lays the window out with, cut down to the characters the
 program can show.
 
@@ -29,6 +29,7 @@ FONT_FILES = {
     ("Liberation Sans", False): "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     ("Liberation Sans", True): "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
     ("Liberation Serif", False): "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+    ("Liberation Serif", True): "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
     ("DejaVu Sans", False): "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     # The explanation dialog's text is the hint font in bold.
     ("DejaVu Sans", True): "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -45,13 +46,15 @@ FONT_LICENCES = {
 # an input field shows what is typed or pasted (so every printable ASCII
 # character, which holds every key that passes the key filter), a result
 # label "nicht möglich" and amounts; the explanation boxes repeat the amount
-# as typed in German sentences. A character beyond these is shown in the
-# browser's own font.
+# as typed in German sentences; the boxes' icons are letters (page.css). A
+# character beyond these is shown in the browser's own font.
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 GERMAN = "ÄÖÜäöüß"
 EXTRA_TEXT = {
     ("Liberation Sans", False): PRINTABLE_ASCII + GERMAN,
     ("DejaVu Sans", True): PRINTABLE_ASCII + GERMAN,
+    ("Liberation Serif", True): "i!",
+    ("Liberation Sans", True): "X",
 }
 
 # What the layout's font names are shown in on the page: the family,
@@ -268,7 +271,8 @@ MAX_FIELD_LENGTH = 32767  # what a desktop input field holds
 
 
 def font_faces(page):
-    """The fonts as @font-face rules, each cut to the texts shown in it."""
+    """The fonts, each cut to the texts shown in it: (family, weight, the
+    font's bytes)."""
     texts = {}
     for row in page.rows:
         # A page's caption is on its tab, in the tab font.
@@ -284,32 +288,51 @@ def font_faces(page):
     faces = []
     for family, bold in sorted(set(texts) | set(EXTRA_TEXT)):
         text = "".join(texts.get((family, bold), [])) + EXTRA_TEXT.get((family, bold), "")
-        data = base64.b64encode(subset_font(FONT_FILES[family, bold], text)).decode()
-        faces.append(f"@font-face{{font-family:{css_string(family)};font-weight:{700 if bold else 400};"
-                     f"src:url(data:font/ttf;base64,{data}) format(\"truetype\")}}")
-    return "".join(faces)
+        faces.append((family, 700 if bold else 400, subset_font(FONT_FILES[family, bold], text)))
+    return faces
+
+
+def embedded_parts(core_wasm, faces):
+    """The bytes the page carries, one after the other, as base64 for an
+    inert element, and where each part is in them: the core's WebAssembly
+    and the fonts."""
+    data = bytearray()
+
+    def part(content):
+        start = len(data)
+        data.extend(content)
+        return [start, len(data)]
+    where = {"wasm": part(core_wasm),
+             "fonts": [{"family": family, "weight": weight, "bytes": part(content)}
+                       for family, weight, content in faces]}
+    return base64.b64encode(bytes(data)).decode(), where
 
 
 def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
-def build(layout, core_js, title):
+def build(layout, core_js, core_wasm, title):
     page = Page(layout)
     window = page.window()
     descriptions = "".join(page.descriptions)
-    style = font_faces(page) + (HERE / "page.css").read_text() + "".join(page.css)
+    embedded, where = embedded_parts(core_wasm, font_faces(page))
+    # Every text is in one of the page's own fonts: the window's font is
+    # the document's too, for the texts that only a screen reader reads
+    # (the heading), so that no font of the system is looked up.
+    style = (HERE / "page.css").read_text() + f"body{{{page.font_css('Parent')}}}" + "".join(page.css)
     script = ("const KERBOLIN_LAYOUT = " + json.dumps(page.behaviour(), ensure_ascii=False, sort_keys=True)
               + ";\n" + (HERE / "page.js").read_text())
-    # The module is one script of its own, so that its hash is its own,
-    # started as soon as it is read.
-    core = core_js.rstrip() + "\n" + (HERE / "start_core.js").read_text()
+    # The core is one script of its own, so that its hash is its own, with
+    # what starts it and the fonts as soon as it is read.
+    core = (core_js.rstrip() + "\nconst KERBOLIN_EMBEDDED = " + json.dumps(where, sort_keys=True) + ";\n"
+            + (HERE / "start_core.js").read_text())
     for part in (style, script, core):
         if re.search(r"</(script|style)", part, re.IGNORECASE):
             raise ValueError("an embedded part would end its element early")
     policy = ("default-src 'none'; "
               f"script-src {sha256(core)} {sha256(script)} 'wasm-unsafe-eval'; "
-              f"style-src {sha256(style)}; font-src data:; img-src data:; "
+              f"style-src {sha256(style)}; img-src data:; "
               "base-uri 'none'; form-action 'none'")
     licences = "\n".join(FONT_LICENCES.values())
     return (
@@ -321,7 +344,10 @@ def build(layout, core_js, title):
         '<meta name="referrer" content="no-referrer">\n'
         '<meta name="viewport" content="width=device-width">\n'
         f"<title>{html.escape(title)}</title>\n"
-        # The core first: its WebAssembly compiles while the rest is read.
+        # The core and the fonts first, from bytes in an element that is
+        # read but never run, so that they are there before the first
+        # layout.
+        f'<script type="application/octet-stream" id="kerbolin-embedded">{embedded}</script>\n'
         f"<script>{core}</script>\n<style>{style}</style>\n</head>\n<body>\n"
         # The window's title is the page's heading, for those who read it.
         f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
@@ -346,12 +372,13 @@ def dialog(name):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--layout", required=True, help="the JSON of layout/layout_json")
-    parser.add_argument("--core", required=True, help="kerbolin_core.js with the WebAssembly inside")
+    parser.add_argument("--core", required=True, help="kerbolin-core-page.js, the core's glue")
+    parser.add_argument("--core-wasm", required=True, help="kerbolin-core-page.wasm, the core's WebAssembly")
     parser.add_argument("--output", required=True)
     options = parser.parse_args()
     layout = json.loads(pathlib.Path(options.layout).read_text(encoding="utf-8"))
     core = pathlib.Path(options.core).read_text(encoding="utf-8")
-    text = build(layout, core, layout["form"]["caption"])
+    text = build(layout, core, pathlib.Path(options.core_wasm).read_bytes(), layout["form"]["caption"])
     output = pathlib.Path(options.output)
     output.parent.mkdir(parents=True, exist_ok=True)
     temporary = output.with_suffix(".tmp")

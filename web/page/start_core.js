@@ -1,21 +1,40 @@
-// Starts the core at once, ahead of the page it serves, so that its
-// WebAssembly compiles while the browser reads the rest of the page; the
-// page's handlers take it from kerbolinCoreStarting.
-// The core carries its WebAssembly as a data URL and reads it back with
-// fetch(), through the browser's network stack. While it starts, fetch()
-// decodes such a URL in place instead: quicker, and no request at all.
+// Starts what the page needs before its first layout, ahead of the page it
+// serves: the fonts and the calculation core, from the bytes carried in
+// #kerbolin-embedded (base64; KERBOLIN_EMBEDDED says where each part is).
+// Both are ready when this script ends, so that the page is laid out once,
+// in its own fonts and with the core's results; the page's handlers take
+// the core from kerbolinCoreStarting.
 var kerbolinCoreStarting = (() => {
-  const fetchOfPage = window.fetch;
-  window.fetch = (resource, ...rest) => {
-    const url = String(resource);
-    if (!url.startsWith("data:")) return fetchOfPage.call(window, resource, ...rest);
-    const text = atob(url.slice(url.indexOf(",") + 1));
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-    return Promise.resolve(new Response(bytes, {headers: {"Content-Type": "application/wasm"}}));
-  };
-  const restore = () => { window.fetch = fetchOfPage; };
-  const starting = createKerbolinCore();
-  starting.then(restore, restore);
-  return starting;
+  const text = document.getElementById("kerbolin-embedded").textContent;
+  let bytes;
+  if (Uint8Array.fromBase64) {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    const decoded = atob(text);
+    bytes = new Uint8Array(decoded.length);
+    for (let i = 0; i < decoded.length; i++) bytes[i] = decoded.charCodeAt(i);
+  }
+  const part = ([start, end]) => bytes.subarray(start, end);
+  // A font made from its bytes is loaded at once; one from a URL only later.
+  for (const font of KERBOLIN_EMBEDDED.fonts) {
+    document.fonts.add(new FontFace(font.family, part(font.bytes), { weight: String(font.weight) }));
+  }
+  return createKerbolinCore({
+    instantiateWasm(imports, receive) {
+      const wasm = part(KERBOLIN_EMBEDDED.wasm);
+      let module;
+      try {
+        module = new WebAssembly.Module(wasm);
+      } catch (error) {
+        // A browser that compiles no module this large on its main thread
+        // but asynchronously.
+        if (!(error instanceof RangeError)) throw error;
+        WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module));
+        return {};
+      }
+      const instance = new WebAssembly.Instance(module, imports);
+      receive(instance, module);
+      return instance.exports;
+    },
+  });
 })();
