@@ -65,6 +65,11 @@ RESULTS_WHEN_EMPTY = ("Pflegestufe 1: 400.00 DM.", "Pflegestufe 2: 800.00 DM.", 
 # Pflegestufe 1: ..."), and one that is not of 1000 DM.
 ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
 OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
+# Without the echo of the keys typed: on a busy machine Orca may take in a
+# key (Space on a button) after what the key brought up (an explanation
+# box), and the echo interrupts what it was saying of that. Only the
+# program's texts are listened for.
+ORCA_CUSTOMIZATIONS = "import orca.settings\norca.settings.enableKeyEcho = False\n"
 # Orca's start-up notification carries this.
 ORCA_STARTUP_ID = "kerbolin-e2e-orca"
 # What a program asks of the accessibility stack on its session bus before it
@@ -167,6 +172,10 @@ class ScreenReaderDesktop(Desktop):
             wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket))
             # Alone in its process table there is no other Orca to replace.
             check_own_process_table()
+            orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+            os.makedirs(orca_data)
+            with open(os.path.join(orca_data, "orca-customizations.py"), "w") as f:
+                f.write(ORCA_CUSTOMIZATIONS)
             # Orca tells the desktop that it has started once it listens to
             # every program; of a program started before that, it may hear
             # something or nothing.
