@@ -1,9 +1,9 @@
 // The module's functions, as core_bindings.cpp's top comment describes
 // them, over its C functions (their answers: Done 0, Unchanged 1, Overflow
 // 2, Warning 3, BadNumber -1). Linked after emscripten's glue, inside the
-// module's factory: Module is the object the promise gives, HEAPU16 and
-// HEAPU32 the views of the module's memory (made anew when it grows, so
-// read after every call into it).
+// module's factory: Module is the object the promise gives, HEAPU16 the
+// view of the module's memory (made anew when it grows, so read after
+// every call into it).
 (() => {
   const Unchanged = 1;
   const Overflow = 2;
