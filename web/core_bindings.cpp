@@ -5,6 +5,13 @@
 // page's Content-Security-Policy needs to allow WebAssembly
 // ('wasm-unsafe-eval'), not eval.
 //
+// The functions are JavaScript (core_bindings.js, linked into the module's
+// glue) over the plain C functions at the end of this file: a binding
+// library's start-up cost more of the page's start than all it saved. The
+// texts cross as UTF-16 code units in buffers this file owns (three for
+// what comes in, three for what goes out), so that nothing is allocated
+// per call on the JavaScript side and nothing can be left to free.
+//
 // Texts. JavaScript strings are UTF-16 and calc/ works in Windows-1252
 // bytes; they cross here by the desktop window's own conversion
 // (ui/windows1252_utf16.h): every UTF-16 code unit becomes one byte, a
@@ -15,9 +22,9 @@
 //
 // Directions are numbers: 0 = InKindToAllowance (Edit1, Label5 to Label7),
 // 1 = AllowanceToInKind (Edit2, Label12 to Label14). Levels are 0, 1, 2 for
-// care levels I, II, III. Any other number throws (a C++ exception, which
-// reaches JavaScript as an error object), since only a mistake in the page
-// can pass it; the module goes on working afterwards.
+// care levels I, II, III. Any other number throws (a RangeError), since
+// only a mistake in the page can pass it; the module goes on working
+// afterwards. A text argument that is no string throws a TypeError.
 //
 //   resultTexts(direction, amountText) -> {overflow, texts}
 //       texts: the three result labels' captions, levels I to III, as the
@@ -43,8 +50,8 @@
 //       character it cannot hold is "?" in a shortened text.
 //   spokenResults(texts) -> the sentence a screen reader says of the three
 //       result texts of a direction (resultTexts(...).texts), as the
-//       desktop's status message says it. Only in a build whose calc/ has
-//       it (spoken_results.h).
+//       desktop's status message says it; anything but three texts throws
+//       a TypeError.
 //   overflowMessage() -> the message of the overflow error,
 //       "Überlauf bei Gleitkomma-Operation"; the error box shows it followed
 //       by a point, with the program's title as caption.
@@ -53,12 +60,11 @@
 // No function throws for any text: an overflow is a result, not an
 // exception, and every other text counts as some amount.
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -74,92 +80,114 @@
 namespace kerbolin {
 namespace {
 
-using emscripten::val;
+// What the JavaScript side writes before a call and reads after it.
+std::array<std::u16string, 3> inputs;
+std::array<std::u16string, 3> outputs;
 
-std::string toWindows1252(std::u16string_view text) { return windows1252FromUtf16(text); }
-std::u16string fromWindows1252(std::string_view bytes) { return utf16FromWindows1252(bytes); }
+// The answers of the calls below; core_bindings.js knows them by number.
+enum Answer : int {
+    Done = 0,
+    Unchanged = 1,   // the text given is the result
+    Overflow = 2,    // beyond the six-byte range: no texts
+    Warning = 3,     // an explanation over the level's maximum
+    BadNumber = -1,  // a direction or level the page cannot mean
+};
 
-Direction directionOf(int direction) {
-    if (direction != 0 && direction != 1) throw std::out_of_range("direction must be 0 or 1");
-    return direction == 0 ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
+std::string inputBytes(std::size_t index) { return windows1252FromUtf16(inputs[index]); }
+void setOutput(std::size_t index, std::string_view bytes) { outputs[index] = utf16FromWindows1252(bytes); }
+
+bool directionOf(int direction, Direction& d) {
+    if (direction != 0 && direction != 1) return false;
+    d = direction == 0 ? Direction::InKindToAllowance : Direction::AllowanceToInKind;
+    return true;
 }
 
-const CareLevel& levelOf(int level) {
-    if (level < 0 || level >= static_cast<int>(careLevels.size())) throw std::out_of_range("level must be 0, 1 or 2");
-    return careLevels[static_cast<std::size_t>(level)];
+}  // namespace
+}  // namespace kerbolin
+
+using namespace kerbolin;
+
+extern "C" {
+
+// The input buffer INDEX (0 to 2) made LENGTH code units long, for the
+// caller to fill.
+EMSCRIPTEN_KEEPALIVE char16_t* kerbolin_input(int index, std::uint32_t length) {
+    std::u16string& input = inputs.at(static_cast<std::size_t>(index));
+    input.resize(length);
+    return input.data();
 }
 
-val resultTextsOf(int direction, const std::u16string& amountText) {
-    const Direction d = directionOf(direction);
-    val result = val::object();
-    val texts = val::array();
+EMSCRIPTEN_KEEPALIVE const char16_t* kerbolin_output(int index) {
+    return outputs.at(static_cast<std::size_t>(index)).data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t kerbolin_output_length(int index) {
+    return static_cast<std::uint32_t>(outputs.at(static_cast<std::size_t>(index)).size());
+}
+
+// Input 0: the amount. Outputs 0 to 2: the texts of levels I to III.
+EMSCRIPTEN_KEEPALIVE int kerbolin_result_texts(int direction) {
+    Direction d{};
+    if (!directionOf(direction, d)) return BadNumber;
     try {
-        for (const std::string& text : resultTexts(d, toWindows1252(amountText)))
-            texts.call<void>("push", fromWindows1252(text));
-        result.set("overflow", false);
+        const auto texts = resultTexts(d, inputBytes(0));
+        for (std::size_t level = 0; level < texts.size(); ++level) setOutput(level, texts[level]);
+        return Done;
     } catch (const FloatingPointOverflow&) {
-        texts = val::array();
-        result.set("overflow", true);
+        return Overflow;
     }
-    result.set("texts", texts);
-    return result;
 }
 
-val explanationOf(int direction, const std::u16string& amountText, int level) {
-    const Direction d = directionOf(direction);
-    const CareLevel& row = levelOf(level);
-    std::string text = toWindows1252(amountText);
+// Input 0: the amount. Output 0: the text; Done for an information.
+EMSCRIPTEN_KEEPALIVE int kerbolin_explanation(int direction, int level) {
+    Direction d{};
+    if (!directionOf(direction, d) || level < 0 || level >= static_cast<int>(careLevels.size())) return BadNumber;
+    std::string text = inputBytes(0);
     if (text.size() > maxAmountTextLength) text.resize(maxAmountTextLength);
-    val result = val::object();
     try {
-        const Explanation e = explanation(d, text, row);
-        result.set("overflow", false);
-        result.set("kind", std::string(e.kind == DialogKind::Warning ? "warning" : "information"));
-        result.set("text", fromWindows1252(e.text));
+        const Explanation e = explanation(d, text, careLevels[static_cast<std::size_t>(level)]);
+        setOutput(0, e.text);
+        return e.kind == DialogKind::Warning ? Warning : Done;
     } catch (const FloatingPointOverflow&) {
-        result.set("overflow", true);
-        result.set("kind", std::string());
-        result.set("text", std::u16string());
+        return Overflow;
     }
-    return result;
 }
 
-// As the desktop's key preview: each character of the key's text, as a
-// Windows-1252 byte, through the filter; an unchanged key goes on as typed.
-std::u16string filterKeyOf(const std::u16string& typed) {
-    const std::string bytes = toWindows1252(typed);
+// As the desktop's key preview: each character of the key's text (input
+// 0), as a Windows-1252 byte, through the filter; an unchanged key goes on
+// as typed.
+EMSCRIPTEN_KEEPALIVE int kerbolin_filter_key() {
+    const std::string bytes = inputBytes(0);
     std::string passed;
     for (const char c : bytes) {
         const char filtered = filterKey(c);
         if (filtered != '\0') passed += filtered;
     }
-    return passed == bytes ? typed : fromWindows1252(passed);
+    if (passed == bytes) return Unchanged;
+    setOutput(0, passed);
+    return Done;
 }
 
-std::u16string cutToTwoDecimalsOf(const std::u16string& fieldText) {
-    const auto shortened = cutToTwoDecimals(toWindows1252(fieldText));
-    return shortened ? fromWindows1252(*shortened) : fieldText;
+EMSCRIPTEN_KEEPALIVE int kerbolin_cut_to_two_decimals() {
+    const auto shortened = cutToTwoDecimals(inputBytes(0));
+    if (!shortened) return Unchanged;
+    setOutput(0, *shortened);
+    return Done;
 }
 
-std::u16string spokenResultsOf(const val& texts) {
-    if (texts["length"].as<int>() != 3) throw std::invalid_argument("spokenResults takes the three result texts");
-    std::array<std::string, 3> bytes;
-    for (std::size_t level = 0; level < bytes.size(); ++level)
-        bytes[level] = toWindows1252(texts[level].as<std::u16string>());
-    return fromWindows1252(spokenResults(bytes));
+// Inputs 0 to 2: the result texts of levels I to III.
+EMSCRIPTEN_KEEPALIVE int kerbolin_spoken_results() {
+    setOutput(0, spokenResults({inputBytes(0), inputBytes(1), inputBytes(2)}));
+    return Done;
 }
 
-std::u16string overflowMessage() { return fromWindows1252(FloatingPointOverflow().what()); }
-
-}  // namespace
-}  // namespace kerbolin
-
-EMSCRIPTEN_BINDINGS(kerbolin_core) {
-    emscripten::function("resultTexts", &kerbolin::resultTextsOf);
-    emscripten::function("explanation", &kerbolin::explanationOf);
-    emscripten::function("filterKey", &kerbolin::filterKeyOf);
-    emscripten::function("cutToTwoDecimals", &kerbolin::cutToTwoDecimalsOf);
-    emscripten::function("spokenResults", &kerbolin::spokenResultsOf);
-    emscripten::function("overflowMessage", &kerbolin::overflowMessage);
-    emscripten::constant("maxAmountTextLength", static_cast<int>(kerbolin::maxAmountTextLength));
+EMSCRIPTEN_KEEPALIVE int kerbolin_overflow_message() {
+    setOutput(0, FloatingPointOverflow().what());
+    return Done;
 }
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t kerbolin_max_amount_text_length() {
+    return static_cast<std::uint32_t>(maxAmountTextLength);
+}
+
+}  // extern "C"
