@@ -68,8 +68,25 @@ OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nic
 # Without the echo of the keys typed: on a busy machine Orca may take in a
 # key (Space on a button) after what the key brought up (an explanation
 # box), and the echo interrupts what it was saying of that. Only the
-# program's texts are listened for.
-ORCA_CUSTOMIZATIONS = "import orca.settings\norca.settings.enableKeyEcho = False\n"
+# program's texts are listened for. And a single character (the one
+# BackSpace deleted) as a text like any other, as Orca 43 does: with Orca 48
+# speech-dispatcher 0.12's generic module writes a character message as
+# bytes of its memory.
+ORCA_CUSTOMIZATIONS = """\
+import orca.settings
+orca.settings.enableKeyEcho = False
+from orca.speechdispatcherfactory import SpeechServer
+def as_text(say):
+    def say_as_text(self, text=None, acss=None, *rest, **named):
+        if text and len(text) == 1:
+            self._speak(text, acss)
+        else:
+            say(self, text, acss, *rest, **named)
+    return say_as_text
+for name in ("speak", "speak_character"):
+    if hasattr(SpeechServer, name):
+        setattr(SpeechServer, name, as_text(getattr(SpeechServer, name)))
+"""
 # Orca's start-up notification carries this.
 ORCA_STARTUP_ID = "kerbolin-e2e-orca"
 # What a program asks of the accessibility stack on its session bus before it
