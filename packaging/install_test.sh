@@ -115,8 +115,11 @@ xvfb_pid=
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
 trap cleanup EXIT
 # A display number of its own, told by the server once it listens; at the
-# 96 dpi a desktop's X server reports (Xvfb's own default is 100).
-Xvfb -displayfd 1 -screen 0 1024x768x24 -dpi 96 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
+# 96 dpi a desktop's X server reports (Xvfb's own default is 100). Without
+# -noreset the server resets each time its last client leaves, as every
+# xdotool look below does, and refuses a client that connects meanwhile: the
+# program under emulation, slow to connect, was refused so once in CI.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset >"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do
     [ -n "$(sed -n 1p "$scratch/display")" ] && [ "$(wc -l <"$scratch/display")" -ge 1 ] && break
