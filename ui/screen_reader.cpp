@@ -204,6 +204,13 @@ StatusMessage::StatusMessage(QWidget* window) : QObject(window) {
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMilliseconds);
     connect(&pause_, &QTimer::timeout, this, &StatusMessage::sayNow);
+    // The moment the asker loses the focus, to another control, a box or
+    // another window, its text is dropped: a user who comes back before
+    // the pause ends would otherwise hear it after what they went on to,
+    // as a screen reader may take a message in only after the focus moves.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (asker_ && old == asker_) cancel();
+    });
 }
 
 void StatusMessage::say(const QString& text, QWidget* asker) {

@@ -2,7 +2,7 @@
 // What a screen reader needs that Qt's own accessibility does not give:
 // - status messages: a text told politely, without moving the focus, once
 //   no newer one has come for a moment (the results after typing), and only
-//   if the user is still where it was asked for;
+//   if the user has stayed where it was asked for;
 // - input fields whose text is read whole: Qt hands out one empty text
 //   attribute run per character, which screen readers join wrongly;
 // - pages whose contents a screen reader can review once they are shown;
@@ -34,9 +34,9 @@ public:
     explicit StatusMessage(QWidget* window);
 
     // Says the text once nothing newer has come for the pause, if the control
-    // that asks still has the focus then; otherwise the text is dropped, as
-    // it would talk over what the user went on to (a dialog, another page,
-    // another program).
+    // that asks has kept the focus all the while; the text is dropped once
+    // it loses it, as it would talk over what the user went on to (a
+    // dialog, another page, another program).
     void say(const QString& text, QWidget* asker);
     // Drops a text that still waits.
     void cancel();

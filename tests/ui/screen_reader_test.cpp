@@ -187,13 +187,14 @@ private slots:
     }
 
     // What the user does after the last key, before the pause ends: the
-    // results are said only to a user still in the field that asked.
+    // results are said only to a user who has stayed in the field that
+    // asked, not to one who left and came back.
     void theResultsFollowTheUser_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("saidThen");
         QTest::newRow("nothing") << QStringList{} << true;
         QTest::newRow("Tab to the explanation button") << QStringList{"Tab"} << false;
-        QTest::newRow("Tab and back") << QStringList{"Tab", "Shift+Tab"} << true;
+        QTest::newRow("Tab and back") << QStringList{"Tab", "Shift+Tab"} << false;
         QTest::newRow("Ctrl+Tab to the information page") << QStringList{"Ctrl+Tab"} << false;
         QTest::newRow("there and back by page keys: on the tab row")
             << QStringList{"Ctrl+Page Down", "Ctrl+Page Up"} << false;
