@@ -1,9 +1,10 @@
 """The window heard through Orca, the screen reader of a blind Debian user.
 
 Orca runs headless on the test's desktop and speaks through a
-speech-dispatcher of its own whose only output module appends each text to a
-file; the program is started as a user starts it, with no accessibility
-variable (Qt joins the accessibility bus because a screen reader is running).
+speech-dispatcher of its own that needs no sound card; each text Orca says is
+written down as Orca gives it to speech-dispatcher. The program is started
+as a user starts it, with no accessibility variable (Qt joins the
+accessibility bus because a screen reader is running).
 One key per step, and each step waits until the words a blind user must
 hear have been said. Orca's own words (role names, "selected") differ
 between its releases and languages, so only the program's texts are matched.
@@ -38,7 +39,8 @@ STARTED_WITH = dict(os.environ)
 # command per text (the text is quoted for the shell by the module), and
 # ALSA's null device takes the audio it still opens. Each language Orca may
 # ask for needs its character set, or the module writes Latin-1: "c" is what
-# newer Orca asks for in the C locale.
+# newer Orca asks for in the C locale. What the module writes is kept for a
+# failure's report; what the test hears is what Orca says (below).
 SPEECHD_CONF = """\
 AddModule "textfile" "sd_generic" "textfile.conf"
 DefaultModule textfile
@@ -47,7 +49,7 @@ AudioOutputMethod "alsa"
 AudioALSADevice "null"
 """
 TEXTFILE_CONF = """\
-GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {spoken}"
+GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {synthesized}"
 GenericLanguage "de" "de" "utf-8"
 GenericLanguage "en" "en" "utf-8"
 GenericLanguage "c" "c" "utf-8"
@@ -65,17 +67,32 @@ RESULTS_WHEN_EMPTY = ("Pflegestufe 1: 400.00 DM.", "Pflegestufe 2: 800.00 DM.", 
 # Pflegestufe 1: ..."), and one that is not of 1000 DM.
 ANY_RESULTS = r"Pflegestufe \d: (?:nicht möglich|[ \d.]+ DM)"
 OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nicht möglich|[ \d.]+ DM)"
-# Without the echo of the keys typed: on a busy machine Orca may take in a
-# key (Space on a button) after what the key brought up (an explanation
-# box), and the echo interrupts what it was saying of that. Only the
-# program's texts are listened for. And a single character (the one
-# BackSpace deleted) as a text like any other, as Orca 43 does: with Orca 48
-# speech-dispatcher 0.12's generic module writes a character message as
-# bytes of its memory.
+# The test's Orca, set up in its orca-customizations.py:
+# - Every text Orca gives its speech server is written down, one line
+#   each, as it is given: that is what the test hears. Orca stops speaking
+#   at each key it takes in, and Orca 48 takes in keys straight from the X
+#   server, apart from the program's events: on a busy machine it may take
+#   in Space after the explanation box the key opened and cut off what it
+#   was saying of the box, or Ctrl+Tab after the page the keys brought up.
+#   What the speech server gets to its end depends on that race of the
+#   test's own instant keys, not on the program.
+# - No echo of the keys typed; only the program's texts are listened for.
+# - A single character (the one BackSpace deleted) as a text like any
+#   other, so that it is written down too; and Orca 48 would send it as a
+#   character message, which speech-dispatcher 0.12's generic module
+#   writes as bytes of its memory.
 ORCA_CUSTOMIZATIONS = """\
 import orca.settings
 orca.settings.enableKeyEcho = False
 from orca.speechdispatcherfactory import SpeechServer
+def written_down(speak):
+    def speak_written_down(self, text, acss, *rest, **named):
+        if text:
+            with open({spoken!r}, "a", encoding="utf-8") as spoken:
+                spoken.write(text + "\\n")
+        return speak(self, text, acss, *rest, **named)
+    return speak_written_down
+SpeechServer._speak = written_down(SpeechServer._speak)
 def as_text(say):
     def say_as_text(self, text=None, acss=None, *rest, **named):
         if text and len(text) == 1:
@@ -83,7 +100,7 @@ def as_text(say):
         else:
             say(self, text, acss, *rest, **named)
     return say_as_text
-for name in ("speak", "speak_character"):
+for name in ("speak", "speak_character", "speakCharacter"):
     if hasattr(SpeechServer, name):
         setattr(SpeechServer, name, as_text(getattr(SpeechServer, name)))
 """
@@ -143,7 +160,8 @@ class Speech:
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as spoken:
-            return [line.strip() for line in spoken]
+            # Without the line Orca may be writing at this moment.
+            return [line.strip() for line in spoken.read().split("\n")[:-1]]
 
     def wait_for(self, *words, meanwhile=None):
         """Waits until everything said since the last step holds each of the
@@ -181,7 +199,7 @@ class ScreenReaderDesktop(Desktop):
             with open(os.path.join(config, "speechd.conf"), "w") as f:
                 f.write(SPEECHD_CONF)
             with open(os.path.join(config, "modules", "textfile.conf"), "w") as f:
-                f.write(TEXTFILE_CONF.format(spoken=spoken))
+                f.write(TEXTFILE_CONF.format(synthesized=os.path.join(self.tmp, "synthesized.txt")))
             socket = os.path.join(self.tmp, "speechd.sock")
             self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
             self.spawn(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
@@ -192,7 +210,7 @@ class ScreenReaderDesktop(Desktop):
             orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
             os.makedirs(orca_data)
             with open(os.path.join(orca_data, "orca-customizations.py"), "w") as f:
-                f.write(ORCA_CUSTOMIZATIONS)
+                f.write(ORCA_CUSTOMIZATIONS.format(spoken=spoken))
             # Orca tells the desktop that it has started once it listens to
             # every program; of a program started before that, it may hear
             # something or nothing.
@@ -434,12 +452,13 @@ class HeardThroughOrca(WindowTestCase):
 
     def test_results_are_dropped_once_the_user_goes_to_a_box_or_the_other_page(self):
         # The keys that leave the field follow at once, and the field gets
-        # the focus back only together with the next key: results still
-        # waiting, however late their pause ends, would be heard while the
-        # field has not the focus. Before the user has left they may be
-        # heard: a busy machine can take longer than the pause to read the
-        # keys that leave. (Orca leaves out what a window behind a box says;
-        # that the box drops them shows the headless window test.)
+        # the focus back only for a moment or together with the next key:
+        # results still waiting, however late their pause ends, would be
+        # heard after what the user went on to. Before the user has left
+        # they may be heard: a busy machine can take longer than the pause
+        # to read the keys that leave. (Orca leaves out what a window behind
+        # a box says; that the box drops them shows the headless window
+        # test.)
         desktop = self.desktop
         speech = desktop.speech
         self.start_heard()
