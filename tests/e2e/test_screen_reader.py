@@ -118,7 +118,8 @@ ACCESSIBILITY_STACK_XML = """
     <property name="ScreenReaderEnabled" type="b" access="read"/>
   </interface>
 </node>"""
-# How far apart a person's keys come when they type at a human pace.
+# How far apart a person's keys come when they type at a human pace: each
+# gap well within the pause after which results are said.
 HUMAN_GAPS_MS = (200, 300)
 # How long a person stays on the other page to read it: well beyond the
 # pause after which results are said (0.7 s).
@@ -451,29 +452,32 @@ class HeardThroughOrca(WindowTestCase):
                 self.assertNotRegex(said, OTHER_RESULTS, said)
 
     def test_results_are_dropped_once_the_user_goes_to_a_box_or_the_other_page(self):
-        # The keys that leave the field follow at once, and the field gets
-        # the focus back only for a moment or together with the next key:
+        # The keys that leave the field come at a person's pace, each well
+        # within the pause after the key before, and the field gets the
+        # focus back only for a moment or together with the next key:
         # results still waiting, however late their pause ends, would be
         # heard after what the user went on to. Before the user has left
         # they may be heard: a busy machine can take longer than the pause
         # to read the keys that leave. (Orca leaves out what a window behind
         # a box says; that the box drops them shows the headless window
-        # test.)
+        # test.) Keys sent all at once would test Orca instead: Orca 48 on
+        # a busy machine may pass over a focus change that follows a change
+        # of the text by a few milliseconds.
         desktop = self.desktop
         speech = desktop.speech
         self.start_heard()
         box_text = r"1000 DM Sachleistungen"
-        desktop.type("1000")
-        desktop.key("Tab", "space")
+        pace = HUMAN_GAPS_MS[0]
+        desktop.key("1", "0", "0", "0", "Tab", "space", delay_ms=pace)
         in_box = speech.wait_for(box_text, r"Pflegestufe I\b")
-        desktop.key("Return", "Tab")  # the box closes, the field has the focus again, and loses it
+        desktop.key("Return", "Tab", delay_ms=pace)  # the box closes, the field has the focus again, and loses it
         back = speech.wait_for("Erklärung Pflegestufe 1")
-        desktop.key("shift+Tab", "End", "BackSpace", "ctrl+Tab")
+        desktop.key("shift+Tab", "End", "BackSpace", "ctrl+Tab", delay_ms=pace)
         on_page = speech.wait_for(r"Infos für soz\.")
         time.sleep(READING_S)  # what the user does, not a wait for the program
         desktop.key("ctrl+Prior")
         on_page += " " + speech.wait_for("DM-Berechnung")
-        desktop.key("Tab", "End", "0")
+        desktop.key("Tab", "End", "0", delay_ms=pace)
         asked = speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
         away = (in_box[re.search(box_text, in_box).end():] + " " + back + " " +
                 on_page[re.search(r"Infos für soz\.", on_page).end():])
