@@ -81,6 +81,12 @@ OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nic
 #   other, so that it is written down too; and Orca 48 would send it as a
 #   character message, which speech-dispatcher 0.12's generic module
 #   writes as bytes of its memory.
+# - Orca 48 remembers the objects it found gone by Python's hash() of
+#   their wrappers, which Python hands on to new wrappers at the same
+#   address: a new program's window, a box's text or a page's tab was then
+#   taken for gone without being asked, and passed over, until Orca forgets
+#   them (once a minute). The test's Orca asks each object instead. (Orca
+#   43 keeps no such memory.)
 ORCA_CUSTOMIZATIONS = """\
 import orca.settings
 orca.settings.enableKeyEcho = False
@@ -103,6 +109,12 @@ def as_text(say):
 for name in ("speak", "speak_character", "speakCharacter"):
     if hasattr(SpeechServer, name):
         setattr(SpeechServer, name, as_text(getattr(SpeechServer, name)))
+try:
+    from orca.ax_object import AXObject
+except ImportError:
+    AXObject = None
+if hasattr(AXObject, "object_is_known_dead"):
+    AXObject.object_is_known_dead = staticmethod(lambda obj: False)
 """
 # Orca's start-up notification carries this.
 ORCA_STARTUP_ID = "kerbolin-e2e-orca"
@@ -460,9 +472,7 @@ class HeardThroughOrca(WindowTestCase):
         # they may be heard: a busy machine can take longer than the pause
         # to read the keys that leave. (Orca leaves out what a window behind
         # a box says; that the box drops them shows the headless window
-        # test.) Keys sent all at once would test Orca instead: Orca 48 on
-        # a busy machine may pass over a focus change that follows a change
-        # of the text by a few milliseconds.
+        # test.)
         desktop = self.desktop
         speech = desktop.speech
         self.start_heard()
