@@ -362,11 +362,34 @@ class HeardThroughOrca(WindowTestCase):
         self.assertTrue(self.users_orca.alive(), "the user's own Orca was ended")
 
     def start_heard(self):
-        """Starts the program and waits until Orca says its window and field."""
-        program = self.desktop.spawn([self.options.program], "program.log")
-        self.addCleanup(self.end_heard, program)
-        # The window comes up with the focus in the first field.
-        self.desktop.speech.wait_for("Kerbolin 1.1", "Sachleistungen in DM")
+        """Starts the program and waits until Orca says its field, and the
+        window's title first where the program told of the window's
+        activation. Qt tells it only if it is on the accessibility bus as the
+        window is activated; on a busy machine the bus may answer Qt later,
+        and then the program tells only where the focus is (the late-stack
+        test below)."""
+        desktop = self.desktop
+        context = GLib.MainContext.default()
+        activated = []
+
+        def note(event):
+            try:
+                activated.append(event.source.get_process_id())
+            except GLib.Error:  # the window went away
+                pass
+        listener = Atspi.EventListener.new(note)
+        listener.register("window:activate")
+        try:
+            program = desktop.spawn([self.options.program], "program.log")
+            self.addCleanup(self.end_heard, program)
+            # The window comes up with the focus in the first field.
+            said = desktop.speech.wait_for("Sachleistungen in DM", meanwhile=lambda: context.iteration(False))
+            while context.iteration(False):
+                pass
+        finally:
+            listener.deregister("window:activate")
+        if program.pid in activated:
+            self.assertIn("Kerbolin 1.1", said, "the window's title, after the program told of its activation")
         return program
 
     def end_heard(self, program):
