@@ -13,6 +13,7 @@ from harness import (CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW, TI
 # (which bind Alt+F4 to closing the active window).
 WINDOW_MANAGER = ["openbox", "--sm-disable"]
 OTHER_TITLE = "Kerbolin-Test: eine andere Anwendung"
+PROBE_TITLE = "Kerbolin-Test: das erste Fenster"
 
 # Where the person leaves the calculator before it goes out of sight: the
 # amounts typed, then the control clicked last (a field, or the tab of the
@@ -40,10 +41,22 @@ class WindowManager(WindowTestCase):
             desktop = cls.desktop
             WindowManager.window_manager = desktop.spawn(WINDOW_MANAGER, "window-manager.log")
             # A window manager announces itself on the root window once it
-            # has taken over the screen.
+            # has taken over the screen,
             wait_for("the window manager",
                      lambda: re.search(r"window id # 0x[0-9a-f]+",
                                        desktop.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])))
+            # and manages windows only once it has read its theme and fonts
+            # after that: on a busy machine the first window the tests
+            # started was not shown for 20 s. A window of another program,
+            # managed and closed, tells that it has.
+            probe = desktop.spawn(["xmessage", "-title", PROBE_TITLE, "Das erste Fenster"], "probe.log")
+            try:
+                def managed():
+                    return any("window state:" in desktop.run(["xprop", "-id", str(window), "WM_STATE"])
+                               for window in desktop.window_ids(PROBE_TITLE))
+                wait_for("the window manager to manage a first window", managed, timeout=6 * TIMEOUT)
+            finally:
+                end(probe)
 
     # Reading what the window manager knows about a window.
 
