@@ -45,16 +45,23 @@ class WindowManager(WindowTestCase):
             wait_for("the window manager",
                      lambda: re.search(r"window id # 0x[0-9a-f]+",
                                        desktop.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])))
-            # and manages windows only once it has read its theme and fonts
-            # after that: on a busy machine the first window the tests
-            # started was not shown for 20 s. A window of another program,
-            # managed and closed, tells that it has.
+            # but Openbox drops a window's request to be shown that comes
+            # before it has read its theme and fonts: on a busy machine the
+            # first window the tests started stayed unshown. A window of
+            # another program, shown again until it is managed, and closed,
+            # tells that the window manager takes requests.
             probe = desktop.spawn(["xmessage", "-title", PROBE_TITLE, "Das erste Fenster"], "probe.log")
             try:
                 def managed():
-                    return any("window state:" in desktop.run(["xprop", "-id", str(window), "WM_STATE"])
-                               for window in desktop.window_ids(PROBE_TITLE))
-                wait_for("the window manager to manage a first window", managed, timeout=6 * TIMEOUT)
+                    found = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(PROBE_TITLE) + "$"],
+                                           env=desktop.env, capture_output=True, text=True, timeout=TIMEOUT)
+                    windows = found.stdout.split()
+                    if any("window state:" in desktop.run(["xprop", "-id", window, "WM_STATE"]) for window in windows):
+                        return True
+                    for window in windows:
+                        desktop.run(["xdotool", "windowmap", window])
+                    return False
+                wait_for("the window manager to manage a first window", managed)
             finally:
                 end(probe)
 
