@@ -87,9 +87,16 @@ OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nic
 #   taken for gone without being asked, and passed over, until Orca forgets
 #   them (once a minute). The test's Orca asks each object instead. (Orca
 #   43 keeps no such memory.)
+# - A key pressed twice counts as a double press within 5 s rather than
+#   0.5 s. Orca times a key when its main loop takes it in, not when it
+#   was pressed: on a busy machine the second of two presses sent at once
+#   came in more than 0.5 s after the first, while the first one's say-all
+#   walked the window, and the review of the whole window (KP_Add twice)
+#   became two say-alls of the page tab, which say nothing.
 ORCA_CUSTOMIZATIONS = """\
 import orca.settings
 orca.settings.enableKeyEcho = False
+orca.settings.doubleClickTimeout = 5
 from orca.speechdispatcherfactory import SpeechServer
 def written_down(speak):
     def speak_written_down(self, text, acss, *rest, **named):
