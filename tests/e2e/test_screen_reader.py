@@ -81,12 +81,14 @@ OTHER_RESULTS = r"Pflegestufe \d: (?!nicht möglich|355\.56 DM|835\.71 DM)(?:nic
 #   other, so that it is written down too; and Orca 48 would send it as a
 #   character message, which speech-dispatcher 0.12's generic module
 #   writes as bytes of its memory.
-# - Orca 48 remembers the objects it found gone by Python's hash() of
-#   their wrappers, which Python hands on to new wrappers at the same
-#   address: a new program's window, a box's text or a page's tab was then
-#   taken for gone without being asked, and passed over, until Orca forgets
-#   them (once a minute). The test's Orca asks each object instead. (Orca
-#   43 keeps no such memory.)
+# - Orca 48 remembers what it learnt of an object (that it is gone, its
+#   relations, whether it only lays out others, its label) by Python's
+#   hash() of it, which is its address, and forgets only once a minute; an
+#   object that came later to the same address inherited it. A new
+#   program's window, a box's text or a page's tab was then taken for gone
+#   and passed over, and a box's text for the label of some control, so
+#   that the box said only its title. The test's Orca gives each object a
+#   number of its own as its hash. (Orca 43 keeps no such memory.)
 # - A key pressed twice counts as a double press within 5 s rather than
 #   0.5 s. Orca times a key when its main loop takes it in, not when it
 #   was pressed: on a busy machine the second of two presses sent at once
@@ -116,12 +118,16 @@ def as_text(say):
 for name in ("speak", "speak_character", "speakCharacter"):
     if hasattr(SpeechServer, name):
         setattr(SpeechServer, name, as_text(getattr(SpeechServer, name)))
-try:
-    from orca.ax_object import AXObject
-except ImportError:
-    AXObject = None
-if hasattr(AXObject, "object_is_known_dead"):
-    AXObject.object_is_known_dead = staticmethod(lambda obj: False)
+import itertools
+from gi.repository import Atspi
+serials = itertools.count(1)
+def hash_of_its_own(accessible):
+    # A wrapper with attributes lives as long as its object.
+    serial = accessible.__dict__.get("test_serial")
+    if serial is None:
+        serial = accessible.test_serial = next(serials)
+    return serial
+Atspi.Accessible.__hash__ = hash_of_its_own
 """
 # Orca's start-up notification carries this.
 ORCA_STARTUP_ID = "kerbolin-e2e-orca"
