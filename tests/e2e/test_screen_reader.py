@@ -444,7 +444,9 @@ class HeardThroughOrca(WindowTestCase):
         # The other page by keyboard; the review reads its text and the
         # contact panel.
         desktop.key("ctrl+Tab")
-        speech.wait_for(r"Infos für soz\.")
+        # Orca 48 passes the tab list on its way to the tab; it takes two
+        # presses as a double one only where its focus is the same for both.
+        speech.wait_for(r"Infos für soz\. +Dienste page tab\.")
         desktop.key("KP_Add", "KP_Add")  # twice: review the whole window
         speech.wait_for("Wenn Sie Interesse an Software für", "Tagespflegestätten",
                         "Software für Sozial- und Rettungsdienste", r"Tel\. ?\+ Fax:")
