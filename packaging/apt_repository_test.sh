@@ -5,7 +5,7 @@
 # package files in PACKAGE_DIR, used as a user of a fresh minimal root of
 # SUITE uses it (a root made and cached by SOURCE/script/debian-root), over
 # http from 127.0.0.1: with the key and the deb822 sources file (Signed-By)
-# added as the README's lines add them, "apt install kerbolin" installs the
+# added as docs/packaging.md's lines add them, "apt install kerbolin" installs the
 # package; a tampered InRelease, a Packages index that does not match its
 # InRelease and a changed package file, each offering a newer version, are
 # refused by apt and nothing is upgraded from them; the newer version put
@@ -33,7 +33,7 @@ inside() {
           chown -R "$(stat -c %u:%g /check)" /check' EXIT
     export DEBIAN_FRONTEND=noninteractive
 
-    # use REPOSITORY: the sources file as the README has the user write it,
+    # use REPOSITORY: the sources file as the docs have the user write it,
     # through its here-document (which fills in the release's code name),
     # at that repository of the test instead of the published address.
     local readme_url keyring
@@ -47,8 +47,8 @@ EOF_SOURCES")
     }
     use current
     grep -qx "Suites: $suite" /etc/apt/sources.list.d/kerbolin.sources \
-        || fail "the README's sources file names another suite than $suite: $(cat /etc/apt/sources.list.d/kerbolin.sources)"
-    # The key where the README has the user put it, which Signed-By names.
+        || fail "the docs' sources file names another suite than $suite: $(cat /etc/apt/sources.list.d/kerbolin.sources)"
+    # The key where the docs have the user put it, which Signed-By names.
     keyring=$(sed -n 's/^Signed-By: //p' /etc/apt/sources.list.d/kerbolin.sources)
     install -D -m 0644 "served/current/$(cat readme.keyfile)" "$keyring"
     echo "The sources file:"
@@ -140,16 +140,17 @@ of_arch() {
 }
 deb=$(of_arch "$arch") || quit "no package kerbolin of $arch in $package_dir"
 cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_test.sh"
-# What the README tells a user: the sources file (its here-document) and
+# What docs/packaging.md tells a user: the sources file (its here-document) and
 # the key fetched from the repository to where Signed-By names it.
+user_docs=$source/docs/packaging.md
 awk '/^sudo tee \/etc\/apt\/sources\.list\.d\/kerbolin\.sources <<EOF$/ { inside = 1; next }
-     inside && /^EOF$/ { exit } inside' "$source/README.md" > "$scratch/readme.sources"
-grep -q '^Signed-By: ' "$scratch/readme.sources" || quit "the README gives no sources file with Signed-By"
-read -r _ _ _ key_path key_url < <(grep -m1 '^sudo wget -O ' "$source/README.md") || quit "the README does not say how to fetch the key"
+     inside && /^EOF$/ { exit } inside' "$user_docs" > "$scratch/readme.sources"
+grep -q '^Signed-By: ' "$scratch/readme.sources" || quit "$user_docs gives no sources file with Signed-By"
+read -r _ _ _ key_path key_url < <(grep -m1 '^sudo wget -O ' "$user_docs") || quit "$user_docs does not say how to fetch the key"
 [ "$key_path" = "$(sed -n 's/^Signed-By: //p' "$scratch/readme.sources")" ] \
-    || quit "the README puts the key at $key_path, but Signed-By names another file"
+    || quit "$user_docs puts the key at $key_path, but Signed-By names another file"
 [ "${key_url%/*}" = "$(sed -n 's/^URIs: //p' "$scratch/readme.sources")" ] \
-    || quit "the README fetches the key from ${key_url%/*}, not from the repository it adds"
+    || quit "$user_docs fetches the key from ${key_url%/*}, not from the repository it adds"
 echo "${key_url##*/}" > "$scratch/readme.keyfile"
 version=$(dpkg-deb --field "$deb" Version)
 
