@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# apt_repository_test.sh SOURCE SUITE PACKAGE_DIR SCRATCH
+# apt_repository_user_test.sh SOURCE SUITE PACKAGE_DIR SCRATCH
 #
 # The signed apt repository that SOURCE/script/apt-repository makes from the
 # package files in PACKAGE_DIR, used as a user of a fresh minimal root of
@@ -12,7 +12,7 @@
 # into the repository arrives with "apt upgrade". The key is made for the
 # test, in its own GNUPGHOME.
 #
-# The same file runs inside the root as "apt_repository_test.sh inside
+# The same file runs inside the root as "apt_repository_user_test.sh inside
 # SUITE URL VERSION NEWER".
 set -uo pipefail
 
@@ -139,7 +139,7 @@ of_arch() {
     return 1
 }
 deb=$(of_arch "$arch") || quit "no package kerbolin of $arch in $package_dir"
-cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_test.sh"
+cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_user_test.sh"
 # What docs/packaging.md tells a user: the sources file (its here-document) and
 # the key fetched from the repository to where Signed-By names it.
 user_docs=$source/docs/packaging.md
@@ -237,7 +237,7 @@ done
 # One run at a time per downloaded-package cache: apt locks it.
 as_root flock "$apt_cache/.lock" "$source/script/debian-root" run "$root" --bind "$scratch:/check" \
     --bind "$apt_cache:/var/cache/apt/archives" \
-    -- bash /check/apt_repository_test.sh inside "$suite" "http://127.0.0.1:$port" "$version" "$newer" \
+    -- bash /check/apt_repository_user_test.sh inside "$suite" "http://127.0.0.1:$port" "$version" "$newer" \
     || fail "inside the $suite root (see above)"
 
 if [ $failures -ne 0 ]; then
