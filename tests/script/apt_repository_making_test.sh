@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# apt_repository_making_test.sh: script/apt-repository on small package files of
-# its own, with keys made for the test in a GNUPGHOME of its own: which
-# suites and architectures each package lands in, the newer version
+# apt_repository_making_test.sh: script/apt-repository on small package
+# files of its own, with keys made for the test in a GNUPGHOME of its own:
+# which suites and architectures each package lands in, the newer version
 # replacing the older, the signature by the key asked for, the indexes'
-# Valid-Until and their refresh, the keyring package and its versions, the
-# errors a maintainer gets (a key, suite or file that is not there, one
-# version in two files) with nothing written, and a run that fails half-way
-# leaving the repository byte for byte as it was. The repository in use by
-# apt is tested in packaging/apt_repository_user_test.sh.
+# Valid-Until and their refresh, the keyring package and its versions, a
+# repository of the older layout taken over, the errors a maintainer gets
+# (a key, suite or file that is not there, one version in two files) with
+# nothing written, and a run that fails half-way leaving the repository
+# byte for byte as it was. The repository in use by apt is tested in
+# packaging/apt_repository_user_test.sh.
 set -uo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -200,6 +201,18 @@ $GNUPGHOME|--key second@kerbolin.example "$out" "$arm64_1" again/kerbolin_1.3_am
 $GNUPGHOME|--key second@kerbolin.example "$out" again/kerbolin_1.1_arm64.deb|apt-repository: kerbolin 1.1 arm64 is in the repository already with other contents (again/kerbolin_1.1_arm64.deb): give it a new version
 TABLE
 GNUPGHOME=$locked gpgconf --kill all 2>/dev/null
+
+# A repository of the layout before generations (conf, db and public as
+# folders in OUTDIR) is taken over, refreshed and added to.
+out=$scratch/layout
+"$tool" --key first@kerbolin.example "$out" "$amd64_1" > /dev/null 2>&1
+rm "$out/public" && mv "$out/current/conf" "$out/current/db" "$out/current/public" "$out/" && rm -r "$out/current" "$out/generations"
+"$tool" --refresh "$out" > /dev/null 2>&1
+expect "status, the old layout refreshed" 0 $?
+expect "the old layout's public, refreshed" "link current/public" "$([ -L "$out/public" ] && echo link) $(readlink "$out/public")"
+"$tool" --key first@kerbolin.example "$out" "$amd64_2" > /dev/null 2>&1
+expect "held, the old layout added to" "bookworm/amd64=1.2, bookworm/arm64= trixie/amd64=1.2, trixie/arm64= " "$(held "$out")"
+expect "signer, the old layout" "$(fingerprint_of first@kerbolin.example)" "$(signer "$out" trixie)"
 
 # What a maintainer is told, and that nothing is published:
 # arguments | status | first line of the message, without its indent
