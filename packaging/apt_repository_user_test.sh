@@ -163,15 +163,11 @@ of_arch() {
 deb=$(of_arch "$arch") || quit "no package kerbolin of $arch in $package_dir"
 cp "${BASH_SOURCE[0]}" "$scratch/apt_repository_user_test.sh"
 
-# The user's commands as the docs give them: the first file with the
-# block that writes the sources file, text not yet folded in (docs/pending)
-# before the docs. Each line of the block must be one of the forms known
-# here; they become the steps the root runs. The code name comes from the
-# root's os-release.
-docs=''
-for file in "$source"/docs/pending/*.md "$source"/docs/*.md "$source/README.md"; do
-    grep -qxF 'sudo tee /etc/apt/sources.list.d/kerbolin.sources <<EOF' "$file" 2> /dev/null && docs=$file && break
-done
+# The user's commands as the docs give them. Each line of the block must be
+# one of the forms known here; they become the steps the root runs. The code
+# name comes from the root's os-release.
+docs="$source/docs/packaging.md"
+grep -qxF 'sudo tee /etc/apt/sources.list.d/kerbolin.sources <<EOF' "$docs" 2> /dev/null || docs=''
 [ -n "$docs" ] || quit "no docs tell the user how to add the repository"
 echo "The user's commands from ${docs#"$source"/}"
 awk '/^```/ { if (block) { if (mine) { printf "%s", lines; exit } block = 0; next }
