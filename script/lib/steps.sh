@@ -54,7 +54,7 @@ test_core_on_mpfr() {
 #          of 12 bytes, aligned to 4)
 # The unit, headless window and hardening tests on every run; the
 # end-to-end groups whose outcome could differ with the processor (arm64
-# and i386) and the package (arm64 and armhf) (built, checked and installed into a Debian root of
+# and i386) and the package (built, checked and installed into a Debian root of
 # its architecture) on the first release only: they are slow under
 # emulation and prove nothing new on the second. Another host builds and
 # tests natively.
@@ -86,10 +86,9 @@ test_on_i386() { test_other_processor i386 "$KERBOLIN_I386_BUILD"; }
         [web]="the web page, whose core is WebAssembly on every processor, in the host's browser"
     )
     i386_labels_every_release=(unit ui hardening)
-    i386_labels_first_release=(processor)
+    i386_labels_first_release=(processor package)
     declare -gA i386_labels_left_out=(
         [e2e]="only its processor group runs for another processor (label processor)"
-        [package]="the package's cross build runs its programs under qemu, which has no i386 emulator here"
         [monkey]="random input for minutes, which says nothing new about the processor"
         [script]="the set-up scripts' logic, the same on every processor"
         [web]="the web page, whose core is WebAssembly on every processor, in the host's browser"

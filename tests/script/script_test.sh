@@ -464,7 +464,7 @@ arm64|first||e2e;processor|fails: arm64: no test of DIR is labelled processor
 armhf|first|||ran: t_hardening t_package t_ui t_unit 
 armhf|second|||ran: t_hardening t_ui t_unit 
 armhf|first||package|fails: armhf: no test of DIR is labelled package 
-i386|first|||ran: t_e2e_processor t_hardening t_ui t_unit 
+i386|first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
 i386|second|||ran: t_hardening t_ui t_unit 
 i386|first|cleanroot||fails: i386: the tests labelled cleanroot are neither run nor left out here (script/lib/steps.sh) 
 EOF
