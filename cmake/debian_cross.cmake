@@ -14,8 +14,19 @@ if(NOT KERBOLIN_CROSS_MULTIARCH)
 endif()
 set(CMAKE_LIBRARY_ARCHITECTURE ${KERBOLIN_CROSS_MULTIARCH})
 
-set(CMAKE_C_COMPILER ${KERBOLIN_CROSS_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${KERBOLIN_CROSS_TRIPLET}-g++)
+# The GNU cross compiler; with -DKERBOLIN_CROSS_CLANG=ON clang for the
+# target instead, on the GNU cross compiler's libraries (the fuzz targets
+# need clang's libFuzzer).
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KERBOLIN_CROSS_CLANG)
+if(KERBOLIN_CROSS_CLANG)
+  set(CMAKE_C_COMPILER clang)
+  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER_TARGET ${KERBOLIN_CROSS_TRIPLET})
+  set(CMAKE_CXX_COMPILER_TARGET ${KERBOLIN_CROSS_TRIPLET})
+else()
+  set(CMAKE_C_COMPILER ${KERBOLIN_CROSS_TRIPLET}-gcc)
+  set(CMAKE_CXX_COMPILER ${KERBOLIN_CROSS_TRIPLET}-g++)
+endif()
 
 # Programs come from the build machine; libraries, headers and CMake
 # packages of the target from its multiarch folders (/usr/lib/MULTIARCH)

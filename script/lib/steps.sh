@@ -18,6 +18,22 @@ test_sanitized() {
         --parallel "$(nproc)" --timeout 600
 }
 
+# fuzz_target OUT TARGET SECONDS: runs the fuzz target OUT/TARGET for that
+# many seconds on its seed corpus, which is only read; what it finds is
+# kept in OUT/found/TARGET and grows from run to run. Fails at the first
+# property that fails, with the input that broke it and the log's end.
+fuzz_target() {
+    local out=$1 target=$2 seconds=$3
+    mkdir -p "$out/found/$target"
+    if ! "$out/$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/$target-" \
+            "$out/found/$target" "$KERBOLIN_ROOT/fuzz/corpus/$target" > "$out/$target.log" 2>&1; then
+        tail -n 40 "$out/$target.log"
+        echo "fuzz target $target failed; its log is $out/$target.log" >&2
+        return 1
+    fi
+    echo "$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$out/$target.log")"
+}
+
 # Builds the core and its tests with the MPFR arithmetic into
 # $KERBOLIN_MPFR_BUILD and runs them: the same cents as the x87 gives.
 # Left out only where the default build is on MPFR because the host has no
@@ -60,7 +76,24 @@ test_core_on_mpfr() {
 # tests natively.
 test_on_arm64() { test_other_processor arm64 "$KERBOLIN_ARM64_BUILD"; }
 test_on_armhf() { test_other_processor armhf "$KERBOLIN_ARMHF_BUILD"; }
-test_on_i386() { test_other_processor i386 "$KERBOLIN_I386_BUILD"; }
+test_on_i386() {
+    test_other_processor i386 "$KERBOLIN_I386_BUILD" || return 1
+    [ -z "$(wanted_packages cross)" ] || differential_fuzz_on_i386 20
+}
+
+# The differential fuzz target on i386 for SECONDS: the x87 of 32-bit code
+# against MPFR on GMP's 32-bit limbs, both natively, built with clang for
+# i386 into $KERBOLIN_I386_FUZZ_BUILD under the sanitizers.
+differential_fuzz_on_i386() {
+    if [ ! -f "$KERBOLIN_I386_FUZZ_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_I386_FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_TOOLCHAIN_FILE="$KERBOLIN_ROOT/cmake/${processor_toolchains[i386]}.cmake" \
+            -DKERBOLIN_CROSS_CLANG=ON -DKERBOLIN_HARDENING=OFF -DKERBOLIN_SANITIZE=ON -DKERBOLIN_BUILD_FUZZERS=ON \
+            -DKERBOLIN_BUILD_UI=OFF -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build "$KERBOLIN_I386_FUZZ_BUILD" --parallel "$(nproc)" --target differential_fuzzer
+    fuzz_target "$KERBOLIN_I386_FUZZ_BUILD/fuzz" differential_fuzzer "$1"
+}
 
 # The labels of each such build's tests and what its part does with each:
 # runs it on every release, on the first only, or leaves it out, saying

@@ -361,9 +361,10 @@ EOF
 # has none; the arm64 part runs the labels it must and no other.
 #
 # builds_in DIR STATE...: build folders in DIR for the steps (build, asan,
-# mpfr, arm64), each with a CMakeCache.txt holding STATE's lines and the
+# mpfr, arm64, armhf, i386), each with a CMakeCache.txt holding STATE's lines and the
 # tests of tests.cmake in DIR; a checkout beside them with the real
-# package list and a fuzz script that only says it ran.
+# package list and a fuzz script that only says it ran, and an i386 fuzz
+# target that notes it ran.
 builds_in() {
     local dir=$1 build
     shift
@@ -375,7 +376,10 @@ builds_in() {
     mkdir -p "$dir/root/script"
     cp "$source_dir/script/packages" "$dir/root/script/"
     printf '#!/bin/sh\necho "fuzzing $*"\n' > "$dir/root/script/fuzz"
-    chmod +x "$dir/root/script/fuzz"
+    mkdir -p "$dir/i386-fuzz/fuzz"
+    printf '#!/bin/sh\necho differential_fuzzer >> "%s/ran"\necho "Done 1 runs in 1 second(s)"\n' "$dir" \
+        > "$dir/i386-fuzz/fuzz/differential_fuzzer"
+    chmod +x "$dir/root/script/fuzz" "$dir/i386-fuzz/fuzz/differential_fuzzer"
 }
 # in_builds DIR COMMAND...: COMMAND with script/lib.sh on the builds in
 # DIR, on an amd64 host, with cmake noting its calls in DIR/cmake.log.
@@ -385,7 +389,8 @@ in_builds() {
     (
         export PATH=$scratch/bin:$PATH FAKE_HOST=amd64
         export KERBOLIN_BUILD=$dir/build KERBOLIN_SANITIZED_BUILD=$dir/asan KERBOLIN_MPFR_BUILD=$dir/mpfr \
-            KERBOLIN_ARM64_BUILD=$dir/arm64 KERBOLIN_ARMHF_BUILD=$dir/armhf KERBOLIN_I386_BUILD=$dir/i386
+            KERBOLIN_ARM64_BUILD=$dir/arm64 KERBOLIN_ARMHF_BUILD=$dir/armhf KERBOLIN_I386_BUILD=$dir/i386 \
+            KERBOLIN_I386_FUZZ_BUILD=$dir/i386-fuzz
         # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_ROOT=$dir/root
@@ -464,8 +469,8 @@ arm64|first||e2e;processor|fails: arm64: no test of DIR is labelled processor
 armhf|first|||ran: t_hardening t_package t_ui t_unit 
 armhf|second|||ran: t_hardening t_ui t_unit 
 armhf|first||package|fails: armhf: no test of DIR is labelled package 
-i386|first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
-i386|second|||ran: t_hardening t_ui t_unit 
+i386|first|||ran: differential_fuzzer t_e2e_processor t_hardening t_package t_ui t_unit 
+i386|second|||ran: differential_fuzzer t_hardening t_ui t_unit 
 i386|first|cleanroot||fails: i386: the tests labelled cleanroot are neither run nor left out here (script/lib/steps.sh) 
 EOF
 
