@@ -149,14 +149,17 @@ class PageTestCase(unittest.TestCase):
             browser, self.browser = self.browser, None
             browser.close()
 
-    def start(self, *scripts):
+    def start(self, *scripts, url=None):
         """A fresh browser on the page, once the page is in use: the
         calculation page shown and the focus in Edit1. Each of scripts runs
         in the page before the page's own (to take away what an older
-        browser lacks)."""
+        browser lacks); url is where the page is served, if not from its
+        file."""
         self.quit()
         self.browser = Browser(self.options.page)
         self.driver = self.browser.driver
+        if url:
+            self.browser.url = url
         self.browser.open(*scripts)
         self.wait_for_focus("Edit1")
         return self.browser
