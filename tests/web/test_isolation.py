@@ -104,8 +104,10 @@ class Isolation(PageTestCase):
         self.run_script("""
             window.refused = [];
             const urls = arguments[0];
+            // Which server a refused request was for: its index in urls.
+            const server = blocked => urls.findIndex(u => blocked === u.slice(0, -1) || blocked.startsWith(u));
             document.addEventListener("securitypolicyviolation",
-                e => window.refused.push([e.effectiveDirective, urls.findIndex(u => e.blockedURI === u.slice(0, -1) || e.blockedURI.startsWith(u))]));
+                e => window.refused.push([e.effectiveDirective, server(e.blockedURI)]));
         """ + "".join(f"{{ const url = urls[{origin}]; try {{ {code} }} catch (e) {{}} }}\n"
                      for origin in (0, 1) for code, _ in ATTEMPTS.values()), [own.url, other.url])
         expected = sorted([directive, origin] for _, directive in ATTEMPTS.values() for origin in (0, 1))
