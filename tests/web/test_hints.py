@@ -47,10 +47,11 @@ class Hints(PageTestCase):
             const control = document.getElementById(arguments[0]);
             const box = document.getElementById("HintWindow");
             const times = window.hintTimes = {over: null, key: null, shown: []};
-            document.addEventListener("mouseover", (event) => {
+            // On the window, before the page's own listeners see the event.
+            window.addEventListener("mouseover", (event) => {
                 if (times.over === null && control.contains(event.target)) times.over = performance.now();
             }, true);
-            document.addEventListener("keydown", () => { times.key = performance.now(); }, true);
+            window.addEventListener("keydown", () => { times.key = performance.now(); }, true);
             new MutationObserver(() => { if (!box.hidden) times.shown.push(performance.now()); })
                 .observe(box, {attributes: true, attributeFilter: ["hidden"]});
         """, control)
