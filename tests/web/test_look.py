@@ -163,36 +163,50 @@ class Look(PageTestCase):
         visit(self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})["root"], "document")
         return found
 
-    def faces_drawn(self):
-        """The PostScript names of the fonts each element's own text is drawn
-        in, by the id of the element or its nearest ancestor with one."""
+    def faces_drawn(self, names):
+        """The PostScript names of the fonts each of names (element ids) has
+        its text drawn in: the text of its own and of what is inside it but
+        not inside another of names (a group box's caption, not its labels)."""
         self.driver.execute_cdp_cmd("DOM.enable", {})
         self.driver.execute_cdp_cmd("CSS.enable", {})
         drawn = {}
 
-        def visit(node, name):
+        def visit(node, owner):
             if node["nodeType"] == 1:
                 attributes = dict(zip(node.get("attributes", [])[::2], node.get("attributes", [])[1::2]))
-                name = attributes.get("id", name)
-                fonts = self.driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node["nodeId"]})
-                drawn.setdefault(name, set()).update(f["postScriptName"] for f in fonts["fonts"])
+                if attributes.get("id") in names:
+                    owner = attributes["id"]
+                if owner:
+                    fonts = self.driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node["nodeId"]})
+                    drawn.setdefault(owner, set()).update(f["postScriptName"] for f in fonts["fonts"])
             for child in node.get("children", []):
-                visit(child, name)
-        visit(self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})["root"], "document")
+                visit(child, owner)
+        visit(self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})["root"], None)
         return drawn
 
-    def line_of_text(self, name):
-        """The shown element's text and its width, if it is one line of
-        text in the document (not a field's value); else None."""
+    def line_of_text(self, name, names):
+        """The text of name (as faces_drawn takes it) and its width, if it
+        is shown and one line of at least four characters; else None."""
         return self.run_script("""
-            const element = document.getElementById(arguments[0]);
-            if (element.offsetParent === null && getComputedStyle(element).position !== "fixed") return null;
-            const range = document.createRange();
-            range.selectNodeContents(element);
-            const lines = new Set([...range.getClientRects()].map(r => Math.round(r.top)));
-            const text = element.textContent;
-            return lines.size === 1 && text.trim().length >= 4 ? [text, range.getBoundingClientRect().width] : null;
-        """, name)
+            const [element, names] = [document.getElementById(arguments[0]), new Set(arguments[1])];
+            const owner = node => {
+                for (let e = node.parentElement; e; e = e.parentElement) if (names.has(e.id)) return e;
+                return null;
+            };
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+            const parts = [];
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                if (owner(node) !== element) continue;
+                const range = document.createRange();
+                range.selectNodeContents(node);
+                parts.push([node.data, [...range.getClientRects()]]);
+            }
+            const rects = parts.flatMap(([, r]) => r);
+            const text = parts.map(([data]) => data).join("");
+            const lines = new Set(rects.map(r => Math.round(r.top)));
+            if (lines.size !== 1 || text.trim().length < 4) return null;
+            return [text, rects.reduce((width, r) => width + r.width, 0)];
+        """, name, sorted(names))
 
     def test_every_text_in_the_desktops_face_and_size(self):
         faces = expected_faces()
@@ -215,14 +229,14 @@ class Look(PageTestCase):
             self.start()
             self.type("800")
             reach()
-            for name, names in self.faces_drawn().items():
-                if name not in faces or not names:
+            for name, names in self.faces_drawn(set(faces)).items():
+                if not names:
                     continue
                 family, size, bold = faces[name]
                 checked.add(name)
                 with self.subTest(state=state, text=name):
                     self.assertEqual(names, {postscript_name(family, bold)})
-                    line = self.line_of_text(name)
+                    line = self.line_of_text(name, set(faces))
                     if line:
                         text, width = line
                         # Kerning and hinting move a line by well under 2 %;
