@@ -107,6 +107,7 @@ inside() {
             fi
         fi
         [ "$(installed)" = "${package/newer/$newer}" ] || fail "$name at $clock: kerbolin $(installed) is installed, not $package"
+        # shellcheck disable=SC2015 # fails when either check is false
         [ "$(installed kerbolin-archive-keyring)" = "$(cat "served/$keyring/keyring-version")" ] \
             && cmp -s "served/$keyring/kerbolin-archive-keyring.gpg" "$key" \
             || fail "$name at $clock: kerbolin-archive-keyring $(installed kerbolin-archive-keyring) is installed, not $keyring's"
@@ -273,6 +274,7 @@ TABLE
 told=$(sed -n 's/^apt-repository: the fingerprint users check: //p' "$scratch/first.told")
 shown=$(gpg --with-colons --show-keys "$scratch/served/first/kerbolin-archive-keyring.gpg" \
     | awk -F: '$1 == "pub" { primary = 1; next } $1 == "fpr" && primary { print $10; exit }')
+# shellcheck disable=SC2015 # fails when either check is false
 [ -n "$told" ] && [ "$told" = "$shown" ] || fail "the fingerprint told ($told) is not the one gpg --show-keys shows ($shown)"
 
 # What the repository holds, per suite and architecture.

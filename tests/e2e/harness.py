@@ -282,7 +282,11 @@ class Desktop:
 
     def type(self, text, delay_ms=KEY_DELAY_MS):
         """Types text, one key every delay_ms."""
-        self.run(["xdotool", "type", "--delay", str(delay_ms), "--", text])
+        # xdotool type (3.x) presses a key every half of its --delay (a
+        # quarter of it between press and release, as xev shows), where
+        # xdotool key presses one every --delay: told twice the gap, type
+        # keeps it.
+        self.run(["xdotool", "type", "--delay", str(2 * delay_ms), "--", text])
 
     def key(self, *keys, delay_ms=KEY_DELAY_MS):
         """Presses keys (xdotool's names) one after the other, delay_ms apart."""

@@ -97,7 +97,10 @@ class Browser:
         self._console = []
         self._performance = []
 
-    def open(self):
+    def open(self, *scripts):
+        """Opens the page; each of scripts runs in it before the page's own."""
+        for script in scripts:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         # What the browser did before (its own start page) is not the page's.
         self.driver.get_log("browser")
         self.driver.get_log("performance")
@@ -146,13 +149,18 @@ class PageTestCase(unittest.TestCase):
             browser, self.browser = self.browser, None
             browser.close()
 
-    def start(self):
+    def start(self, *scripts, url=None):
         """A fresh browser on the page, once the page is in use: the
-        calculation page shown and the focus in Edit1."""
+        calculation page shown and the focus in Edit1. Each of scripts runs
+        in the page before the page's own (to take away what an older
+        browser lacks); url is where the page is served, if not from its
+        file."""
         self.quit()
         self.browser = Browser(self.options.page)
         self.driver = self.browser.driver
-        self.browser.open()
+        if url:
+            self.browser.url = url
+        self.browser.open(*scripts)
         self.wait_for_focus("Edit1")
         return self.browser
 
