@@ -81,11 +81,12 @@ def chromium_options(profile):
 
 
 class Browser:
-    """One headless Chromium with a new profile, on the page."""
+    """One headless Chromium with a new profile, on the page: the file, or
+    url where a server of the test's own serves it."""
 
-    def __init__(self, page):
+    def __init__(self, page, url=None):
         self.profile = tempfile.mkdtemp(prefix="kerbolin-web-")
-        self.url = pathlib.Path(page).resolve().as_uri()
+        self.url = url or pathlib.Path(page).resolve().as_uri()
         service = Service(CHROMEDRIVER, log_output=os.path.join(self.profile, "chromedriver.log")) \
             if "log_output" in Service.__init__.__code__.co_varnames else \
             Service(CHROMEDRIVER, log_path=os.path.join(self.profile, "chromedriver.log"))
@@ -146,11 +147,12 @@ class PageTestCase(unittest.TestCase):
             browser, self.browser = self.browser, None
             browser.close()
 
-    def start(self):
-        """A fresh browser on the page, once the page is in use: the
-        calculation page shown and the focus in Edit1."""
+    def start(self, url=None):
+        """A fresh browser on the page (or on url, where it is served),
+        once the page is in use: the calculation page shown and the focus
+        in Edit1."""
         self.quit()
-        self.browser = Browser(self.options.page)
+        self.browser = Browser(self.options.page, url)
         self.driver = self.browser.driver
         self.browser.open()
         self.wait_for_focus("Edit1")
