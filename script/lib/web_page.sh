@@ -49,7 +49,8 @@ test_web_page() {
     build_web_page &&
         cmake -S "$KERBOLIN_ROOT" -B "$KERBOLIN_BUILD" -DKERBOLIN_WEB_CORE="$KERBOLIN_WEB_BUILD/kerbolin-core-page.js" \
             > /dev/null &&
-        cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)" --target kerbolin_web_page kerbolin_web_axe &&
+        cmake --build "$KERBOLIN_BUILD" --parallel "$(nproc)" --target kerbolin_web_page kerbolin_web_axe \
+            kerbolin_web_puppeteer &&
         web_page_files "$KERBOLIN_BUILD/web/page" | while read -r name; do
             cmp "$(dirname "$KERBOLIN_WEB_PAGE")/$name" "$KERBOLIN_BUILD/web/page/$name" || exit 1
         done &&
