@@ -15,9 +15,8 @@ import sys
 import tempfile
 import threading
 
-from browser import PageTestCase, TIMEOUT, main
+from browser import PageTestCase, main
 from window_cases import FULL_MAXIMA, KNOWN_RESULTS
-from selenium.webdriver.support.ui import WebDriverWait
 
 MAKE_PAGE = pathlib.Path(__file__).resolve().parents[2] / "web" / "page" / "make_page.py"
 NEWER_TITLE = "Kerbolin 1.2"
