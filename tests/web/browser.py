@@ -74,12 +74,11 @@ def chromium_options(profile):
 
 
 class Browser:
-    """One headless Chromium with a new profile, on the page: the file, or
-    url where a server of the test's own serves it."""
+    """One headless Chromium with a new profile, on the page."""
 
-    def __init__(self, page, url=None):
+    def __init__(self, page):
         self.profile = tempfile.mkdtemp(prefix="kerbolin-web-")
-        self.url = url or pathlib.Path(page).resolve().as_uri()
+        self.url = pathlib.Path(page).resolve().as_uri()
         service = Service(CHROMEDRIVER, log_output=os.path.join(self.profile, "chromedriver.log")) \
             if "log_output" in Service.__init__.__code__.co_varnames else \
             Service(CHROMEDRIVER, log_path=os.path.join(self.profile, "chromedriver.log"))
@@ -141,12 +140,14 @@ class PageTestCase(unittest.TestCase):
             browser.close()
 
     def start(self, url=None):
-        """A fresh browser on the page (or on url, where it is served),
-        once the page is in use: the calculation page shown and the focus
-        in Edit1."""
+        """A fresh browser on the page, once the page is in use: the
+        calculation page shown and the focus in Edit1. url is where the
+        page is served, if not from its file."""
         self.quit()
-        self.browser = Browser(self.options.page, url)
+        self.browser = Browser(self.options.page)
         self.driver = self.browser.driver
+        if url:
+            self.browser.url = url
         self.browser.open()
         self.wait_for_focus("Edit1")
         return self.browser

@@ -67,7 +67,7 @@ class Installable(PageTestCase):
         self.page_url = self.server.url(self.files[0])
 
     def open_served(self):
-        self.start(self.page_url)
+        self.start(url=self.page_url)
         self.wait_until("the page run by its worker", True,
                         lambda: self.run_script("return navigator.serviceWorker.controller !== null;"))
 
