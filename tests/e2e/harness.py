@@ -74,7 +74,8 @@ import unittest
 
 import gi
 
-from window_cases import known_results  # noqa: F401 (for the test scripts)
+# The window's title and page captions are shared with the web page's tests.
+from window_cases import CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, known_results  # noqa: F401
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -89,7 +90,6 @@ POLL = 0.05
 KEY_DELAY_MS = 40
 
 SCREEN_SIZE = "1024x768x24"
-MAIN_TITLE = "Kerbolin 1.1"
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -772,8 +772,6 @@ GROUPS = (
     ("Umrechnung Pflegegeld -> Sachleistungen", "Edit2", ("BitBtn4", "BitBtn5", "BitBtn6")),
 )
 LEVEL_CAPTION = "-> Pflegestufe {}:"
-CALCULATION_PAGE = "DM-Berechnung"
-INFORMATION_PAGE = "Infos für soz. Dienste"
 ADVERTISING_START = "Tolle Verwaltungs-"
 INFORMATION_FIRST_LINE = "Wenn Sie Interesse an Software für"
 TAB_ROW = "tab row"

@@ -36,6 +36,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+from window_cases import CALCULATION_PAGE, FULL_MAXIMA, INFORMATION_PAGE, MAIN_TITLE, RESULT_LABELS  # noqa: F401
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -43,15 +44,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 # nothing waits this long when all is well.
 TIMEOUT = 30
 
-MAIN_TITLE = "Kerbolin 1.1"
-CALCULATION_PAGE = "DM-Berechnung"
-INFORMATION_PAGE = "Infos für soz. Dienste"
 TAB_ROW = "tab row"
-FULL_MAXIMA = {
-    "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "Edit2": ["750.00 DM", "1800.00 DM", "2800.00 DM"],
-}
-RESULT_LABELS = {"Edit1": ("Label5", "Label6", "Label7"), "Edit2": ("Label12", "Label13", "Label14")}
 
 # WebDriver's names of the keys the desktop tests give xdotool.
 KEYS = {
