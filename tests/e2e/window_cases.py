@@ -46,6 +46,9 @@ TYPING = [
 
 # Tab from Edit1, control by control, round to Edit1 again.
 TAB_ORDER = ["BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5", "BitBtn6", "Edit1"]
+# The web page: the same controls from Edit1, then the advertising panel
+# (a button there), after which Tab leaves the page rather than wrapping.
+PAGE_TAB_ORDER = [*TAB_ORDER[:-1], "Panel1"]
 
 CR = "\r"
 EXPLANATION_375_LEVEL_1 = (
@@ -93,6 +96,20 @@ RESULTS_AFTER_1000 = [
     ("Verbleibende Sachleistungen in Pflegestufe 1 beim eingegebenen Pflegegeld", "750.00 DM"),
     ("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld", "1800.00 DM"),
     ("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld", "2800.00 DM"),
+]
+# What the user does after typing 1000 into Edit1, before the pause ends,
+# and whether the results are said then: only to a user who has stayed in
+# the field, not to one who left and came back. The desktop's status-message
+# test (tests/ui/screen_reader_test.cpp) has these rows.
+LEAVING_THE_FIELD = [
+    ("nothing", [], True),
+    ("Tab to the explanation button", ["Tab"], False),
+    ("Tab and back", ["Tab", "shift+Tab"], False),
+    ("Ctrl+Tab to the information page", ["ctrl+Tab"], False),
+    ("there and back by page keys: on the tab row", ["ctrl+Next", "ctrl+Prior"], False),
+    ("Tab and Space: the explanation box", ["Tab", "space"], False),
+    ("Tab and Enter: the explanation box", ["Tab", "Return"], False),
+    ("another window", ["another window"], False),
 ]
 EXPLANATION_1000_LEVEL_2 = (
     "1000 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II) entsprechen "

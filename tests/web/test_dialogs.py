@@ -153,8 +153,8 @@ class PageSwitching(PageTestCase):
                 self.key(backward)
                 self.wait_until("the calculation page", CALCULATION_PAGE, self.page)
                 self.wait_for_focus(TAB_ROW)
-                self.key("shift+Tab")
-                self.wait_for_focus("BitBtn6")
+                self.key("Tab")
+                self.wait_for_focus("Edit1")
                 self.assert_amounts_kept()
 
     def test_arrow_keys_move_within_the_group(self):
