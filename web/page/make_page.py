@@ -263,6 +263,29 @@ class Page:
 
 MAX_FIELD_LENGTH = 32767  # what a desktop input field holds
 
+# What the page says when it cannot start, in place of the window: what is
+# missing and what the user can do. Without scripts the browser shows the
+# first; the page script shows one of the others.
+NO_SCRIPTS = ("Kerbolin kann nicht starten: In diesem Browser ist JavaScript für diese Seite ausgeschaltet, "
+              "und Kerbolin rechnet damit. Schalten Sie JavaScript für diese Seite ein (in einem verwalteten "
+              "Browser kann das Ihre IT-Abteilung) und laden Sie die Seite neu.")
+START_FAILURES = {
+    "webassembly": "Kerbolin kann nicht starten: Dieser Browser führt kein WebAssembly aus (es ist ausgeschaltet "
+                   "oder wird nicht unterstützt), und Kerbolin rechnet damit. Erlauben Sie WebAssembly für diese "
+                   "Seite (in einem verwalteten Browser kann das Ihre IT-Abteilung) oder öffnen Sie die Seite in "
+                   "einem aktuellen Browser.",
+    "core": "Kerbolin kann nicht starten: Der Rechenkern in dieser Seite lässt sich nicht laden; die Datei ist "
+            "vielleicht beschädigt oder unvollständig. Laden Sie die Seite neu oder holen Sie sich die Datei "
+            "noch einmal.",
+}
+
+
+def start_failures():
+    paragraphs = "".join(f'<p data-reason="{reason}" hidden>{html.escape(text)}</p>'
+                         for reason, text in START_FAILURES.items())
+    return (f'<noscript><p class="failure">{html.escape(NO_SCRIPTS)}</p></noscript>\n'
+            f'<div id="StartFailure" class="failure" role="alert" hidden>{paragraphs}</div>\n')
+
 
 def font_faces(page):
     """The fonts, each cut to the texts shown in it: (family, weight, the
@@ -343,8 +366,10 @@ def build(layout, core_js, core_wasm, title):
         # layout.
         f'<script type="application/octet-stream" id="kerbolin-embedded">{embedded}</script>\n'
         f"<script>{core}</script>\n<style>{style}</style>\n</head>\n<body>\n"
-        # The window's title is the page's heading, for those who read it.
-        f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
+        # Why the page could not start, if it cannot, comes first; the
+        # window's title is the page's heading, for those who read it.
+        + start_failures()
+        + f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
         '<div id="HintWindow" role="tooltip" hidden></div>\n'
         '<div id="StatusMessage" role="status" aria-live="polite" aria-atomic="true" class="unseen"></div>\n'

@@ -539,9 +539,17 @@
     window.addEventListener("blur", hideHint);
   }
 
+  // A start that cannot happen says why, in place of the window.
+  function startFailed(error) {
+    const reason = typeof WebAssembly === "object" ? "core" : "webassembly";
+    $("StartFailure").querySelector(`[data-reason="${reason}"]`).hidden = false;
+    $("StartFailure").hidden = false;
+    console.error("Kerbolin could not start:", error);
+  }
+
   kerbolinCoreStarting.then((module) => {
     core = module;
     bindEvents();
     FormActivate();
-  });
+  }).catch(startFailed);
 })();
