@@ -5,6 +5,7 @@ written once. Plain data and the reader of the shared table of known
 results; nothing here drives a window."""
 
 import pathlib
+import re
 
 KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
 FIELD_OF_DIRECTION = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
@@ -156,3 +157,18 @@ def input_cases():
             way, text, shown, *results, box, page = line.split("\t")
             cases.append((way, unescape_case(text), unescape_case(shown), results, box, unescape_case(page)))
     return cases
+
+
+def read_as_one_text(shown):
+    """Undoes the dialog's line breaking so that the text can be compared with
+    what the program meant to say: an empty line is a paragraph break (two CR),
+    any other line break stands for the blank at which the line was broken."""
+    paragraphs = re.split(r"(?:\r\n?|\n){2}", shown)
+    joined = []
+    for paragraph in paragraphs:
+        lines = re.split(r"\r\n?|\n", paragraph)
+        text = lines[0]
+        for line in lines[1:]:
+            text += line if text.endswith(" ") or line.startswith(" ") else " " + line
+        joined.append(text)
+    return "\r\r".join(joined)

@@ -1,6 +1,6 @@
 """The page talks to nothing: used as a person uses it, it asks the network
-for nothing but its own file (everything else it loads is inside it, as
-data URLs), it keeps no cookies and stores nothing; and its
+for nothing but its own file (everything else it needs is inside it), it
+keeps no cookies and stores nothing; and its
 Content-Security-Policy refuses every way a script could reach out, checked
 against a web server of the test's own that must see no request."""
 
@@ -71,7 +71,7 @@ class Isolation(PageTestCase):
         self.use_the_page()
         requests = self.browser.requests()
         self.assertEqual(requests[0], self.browser.url)
-        self.assertEqual([url for url in requests[1:] if not url.startswith("data:")], [])
+        self.assertEqual(requests[1:], [])
         self.assertEqual(self.driver.get_cookies(), [])
         stored = self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];

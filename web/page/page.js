@@ -250,7 +250,9 @@
   }
 
   // The lines of an element's one text as the browser broke them: a line
-  // broken at a blank ends without it, as the break stands for it.
+  // broken at a single blank ends without it, as the break stands for it;
+  // one broken in a run of blanks keeps them all, so that joining the lines
+  // again gives the text.
   function shownLines(element) {
     const node = element.firstChild;
     const text = node ? node.data : "";
@@ -269,7 +271,7 @@
       range.setEnd(node, i + 1);
       const rect = range.getClientRects()[0];
       if (rect && top !== null && rect.top > top + rect.height / 2) {
-        lines.push(line.endsWith(" ") ? line.slice(0, -1) : line);
+        lines.push(line.endsWith(" ") && !line.endsWith("  ") ? line.slice(0, -1) : line);
         line = "";
       }
       if (rect) top = rect.top;
