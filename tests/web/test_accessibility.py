@@ -88,7 +88,8 @@ class Accessibility(PageTestCase):
             window.heard = [];
             addEventListener("keydown", (e) => heard.push(["key", e.key]), true);
             new MutationObserver(() => heard.push(["said", document.getElementById("StatusMessage").textContent]))
-                .observe(document.getElementById("StatusMessage"), {childList: true, characterData: true, subtree: true});
+                .observe(document.getElementById("StatusMessage"),
+                         {childList: true, characterData: true, subtree: true});
         """)
 
     def wait_for_the_pause(self):

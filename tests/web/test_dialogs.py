@@ -138,7 +138,8 @@ class Copying(PageTestCase):
                 self.assertEqual(read_as_one_text(body[:-1]), text)
                 shown_lines = self.run_script("""
                     const text = [...document.querySelectorAll("dialog")].find(d => d.open).querySelector(".text");
-                    return Math.round(text.getBoundingClientRect().height / parseFloat(getComputedStyle(text).lineHeight));
+                    const lineHeight = parseFloat(getComputedStyle(text).lineHeight);
+                    return Math.round(text.getBoundingClientRect().height / lineHeight);
                 """)
                 self.assertEqual(len(body[:-1].split("\n")), shown_lines, body)
                 # Still open, and still closed by its OK button's key.

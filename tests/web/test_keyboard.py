@@ -161,7 +161,7 @@ class VisibleFocus(KeyboardTestCase):
             self.start()
             self.type("375")
             self.key(first)
-            previous = None
+            previous, focused = None, None
             for name in walk:
                 if previous:
                     self.key("Tab")

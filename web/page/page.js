@@ -362,7 +362,8 @@
     if (tabs.includes(focus)) {
       // The tab row: left and right without wrapping, Home and End; each
       // shows its page at once.
-      const index = { ArrowLeft: pageIndex() - 1, ArrowRight: pageIndex() + 1, Home: 0, End: tabs.length - 1 }[event.key];
+      const at = pageIndex();
+      const index = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
       if (index === undefined && event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
       event.preventDefault();
       if (index >= 0 && index < tabs.length) {
