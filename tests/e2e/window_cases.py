@@ -98,20 +98,22 @@ RESULTS_AFTER_1000 = [
     ("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld", "1800.00 DM"),
     ("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld", "2800.00 DM"),
 ]
-# What the user does after typing 1000 into Edit1, before the pause ends,
-# and whether the results are said then: only to a user who has stayed in
-# the field, not to one who left and came back. The desktop's status-message
-# test (tests/ui/screen_reader_test.cpp) has these rows.
-LEAVING_THE_FIELD = [
-    ("nothing", [], True),
-    ("Tab to the explanation button", ["Tab"], False),
-    ("Tab and back", ["Tab", "shift+Tab"], False),
-    ("Ctrl+Tab to the information page", ["ctrl+Tab"], False),
-    ("there and back by page keys: on the tab row", ["ctrl+Next", "ctrl+Prior"], False),
-    ("Tab and Space: the explanation box", ["Tab", "space"], False),
-    ("Tab and Enter: the explanation box", ["Tab", "Return"], False),
-    ("another window", ["another window"], False),
-]
+LEAVING_THE_FIELD_TABLE = KNOWN_RESULTS_TABLE.with_name("leaving_the_field.tsv")
+
+
+def leaving_the_field():
+    """The table of what the user does after typing 1000 into Edit1, before
+    the pause ends, read by the desktop's status-message test too: (case,
+    the keys by the desktop's names, whether the results are said)."""
+    cases = []
+    for line in LEAVING_THE_FIELD_TABLE.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            case, keys, said = line.split("\t")
+            cases.append((case, keys.split(", ") if keys else [], said == "said"))
+    return cases
+
+
+LEAVING_THE_FIELD = leaving_the_field()
 EXPLANATION_1000_LEVEL_2 = (
     "1000 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II) entsprechen "
     " 55.56 % der möglichen Sachleistungen." + CR + CR

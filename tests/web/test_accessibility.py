@@ -11,6 +11,10 @@ from browser import TAB_ROW, PageTestCase, main
 from window_cases import BUTTONS, EXPLANATION_1000_LEVEL_2, FIELDS, LEAVING_THE_FIELD, RESULTS_AFTER_1000
 
 AXE = pathlib.Path(os.environ.get("KERBOLIN_AXE", ""))
+# The desktop's names of the keys in the table of where the user goes next,
+# as the browser test presses them.
+KEY_NAMES = {"Tab": "Tab", "Shift+Tab": "shift+Tab", "Ctrl+Tab": "ctrl+Tab", "Ctrl+Page Down": "ctrl+Next",
+             "Ctrl+Page Up": "ctrl+Prior", "Space": "space", "Enter": "Return"}
 
 
 def heard_as(text):
@@ -114,8 +118,8 @@ class Accessibility(PageTestCase):
                 for _ in range(3):
                     self.start()
                     self.status_log()
-                    self.key(*"1000", *keys)
-                    if any(key in ("space", "Return") for key in keys):
+                    self.key(*"1000", *(KEY_NAMES[key] for key in keys))
+                    if any(key in ("Space", "Enter") for key in keys):
                         self.wait_for_box()
                         self.wait_for_the_pause()
                         self.assertEqual(self.run_script("return heard.filter(h => h[0] === 'said');"), [],
