@@ -98,6 +98,7 @@ if [ "$upgrade" = upgrade ]; then
     else
         # A clone without that history (a shallow checkout): this package
         # itself as 1.0, which still upgrades over its own files.
+        # shellcheck disable=SC2015 # fails when any step fails
         dpkg-deb --raw-extract "${debs[0]}" "$scratch/repacked" \
             && sed -i 's/^Version: .*/Version: 1.0/' "$scratch/repacked/DEBIAN/control" \
             && dpkg-deb --root-owner-group --build "$scratch/repacked" "$scratch/kerbolin_1.0.deb" >/dev/null \

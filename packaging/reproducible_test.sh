@@ -48,6 +48,7 @@ git -C "$source" archive "$commit" | tar -x -C "$second"
 second_debs=("$second-out"/*.deb)
 
 debs=("${first_debs[@]}" "${second_debs[@]}")
+# shellcheck disable=SC2015 # fails when either check is false
 [ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] \
     || { echo "FAIL: expected one package from each build, found: ${debs[*]}"; exit 1; }
 echo "Packages: ${debs[0]}, ${debs[1]#"$scratch"/}"
