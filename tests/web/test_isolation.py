@@ -3,8 +3,9 @@ for nothing but its own file (everything else it needs is inside it), it
 keeps no cookies and stores nothing; and its
 Content-Security-Policy refuses every way a script could reach out, checked
 against web servers of the test's own: one that serves the page and must
-see no request but for it (its own origin is refused too), and another
-that must see none."""
+see no request but for the page's own files (its own origin is refused
+too, but for an image: the installed app's icons are images of the page's
+origin), and another that must see none."""
 
 import http.server
 import pathlib
@@ -110,10 +111,17 @@ class Isolation(PageTestCase):
                 e => window.refused.push([e.effectiveDirective, server(e.blockedURI)]));
         """ + "".join(f"{{ const url = urls[{origin}]; try {{ {code} }} catch (e) {{}} }}\n"
                      for origin in (0, 1) for code, _ in ATTEMPTS.values()), [own.url, other.url])
-        expected = sorted([directive, origin] for _, directive in ATTEMPTS.values() for origin in (0, 1))
+        expected = sorted([directive, origin] for _, directive in ATTEMPTS.values() for origin in (0, 1)
+                          if (directive, origin) != ("img-src", 0))
         self.wait_until("every attempt refused", expected,
                         lambda: sorted(self.run_script("return window.refused;")))
-        self.assertEqual((own.asked, other.asked), ([PAGE_PATH], []))
+        # What the page's origin may be asked for: the page, the files that
+        # make it an app (its manifest, worker and icons) and the image.
+        served = {"/" + name for name in
+                  (pathlib.Path(self.options.page).parent / "page-files.txt").read_text().split()}
+        self.assertEqual(own.asked[0], PAGE_PATH)
+        self.assertEqual(sorted(set(own.asked) - served), ["/image"])
+        self.assertEqual(other.asked, [])
         policy = self.run_script(
             "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content;")
         self.assertTrue(policy.startswith("default-src 'none';"), policy)

@@ -214,7 +214,6 @@ class Page:
                     f'<span class="face">{text}</span></button>')
         if kind == "Panel":
             return f'<div {common} class="panel {row["bevel"]}"{self.described(row)}>{inner}</div>'
-
         raise ValueError(f"no element for the control class {kind}")
 
     def notebook(self, row, common):
