@@ -10,12 +10,18 @@
   const Warning = 3;
   const BadNumber = -1;
 
-  const number = (value) => {
-    if (typeof value !== "number" && typeof value !== "boolean") {
-      throw new TypeError(`not a number: ${String(value)}`);
+  // A direction or level: a number, and one of those the C function takes;
+  // any other would reach it cut to a whole 32-bit number (0.5 and NaN as
+  // 0, 2 ** 32 + 1 as 1) and be taken for one of them.
+  const choice = (value, count) => {
+    if (typeof value !== "number") throw new TypeError(`not a number: ${String(value)}`);
+    if (!Number.isInteger(value) || value < 0 || value >= count) {
+      throw new RangeError("direction must be 0 or 1, level 0, 1 or 2");
     }
     return value;
   };
+  const directions = 2;
+  const levels = 3;
   // The text's code units into input buffer INDEX, as they are: the
   // conversion to Windows-1252 is the C++ side's.
   const put = (index, text) => {
@@ -41,14 +47,14 @@
   };
 
   Module.resultTexts = (direction, amountText) => {
-    number(direction);
+    choice(direction, directions);
     put(0, amountText);
     if (checked(_kerbolin_result_texts(direction)) === Overflow) return { overflow: true, texts: [] };
     return { overflow: false, texts: [take(0), take(1), take(2)] };
   };
   Module.explanation = (direction, amountText, level) => {
-    number(direction);
-    number(level);
+    choice(direction, directions);
+    choice(level, levels);
     put(0, amountText);
     const answer = checked(_kerbolin_explanation(direction, level));
     if (answer === Overflow) return { overflow: true, kind: "", text: "" };

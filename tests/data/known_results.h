@@ -129,4 +129,28 @@ inline std::vector<InputCase> readInputCases(const char* path = KERBOLIN_INPUT_C
     return rows;
 }
 
+// One case of tests/data/leaving_the_field.tsv: what the user does after
+// typing, and whether the results are said.
+struct LeavingCase {
+    std::string name;
+    std::vector<std::string> keys;  // "Tab", "Shift+Tab", "Ctrl+Page Down", ..., "another window"
+    bool said;
+};
+
+inline std::vector<LeavingCase> readLeavingTheField(const char* path = KERBOLIN_LEAVING_THE_FIELD) {
+    std::vector<LeavingCase> rows;
+    forEachRow(path, [&](const std::vector<std::string>& cells, auto fail) {
+        if (cells.size() != 3 || (cells[2] != "said" && cells[2] != "dropped")) fail("case, keys and said or dropped");
+        std::vector<std::string> keys;
+        for (std::size_t start = 0; start < cells[1].size();) {
+            const std::size_t comma = cells[1].find(", ", start);
+            keys.push_back(cells[1].substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+        rows.push_back({cells[0], keys, cells[2] == "said"});
+    });
+    return rows;
+}
+
 }  // namespace kerbolin

@@ -75,7 +75,7 @@ import unittest
 import gi
 
 # The window's title and page captions are shared with the web page's tests.
-from window_cases import CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, known_results  # noqa: F401
+from window_cases import CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, known_results, read_as_one_text  # noqa: F401
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -892,21 +892,6 @@ class _Controls(dict):
 
     def __missing__(self, name):
         raise HarnessError(self.missing.get(name, f"no control named {name}"))
-
-
-def read_as_one_text(shown):
-    """Undoes the dialog's line breaking so that the text can be compared with
-    what the program meant to say: an empty line is a paragraph break (two CR),
-    any other line break stands for the blank at which the line was broken."""
-    paragraphs = re.split(r"(?:\r\n?|\n){2}", shown)
-    joined = []
-    for paragraph in paragraphs:
-        lines = re.split(r"\r\n?|\n", paragraph)
-        text = lines[0]
-        for line in lines[1:]:
-            text += line if text.endswith(" ") or line.startswith(" ") else " " + line
-        joined.append(text)
-    return "\r\r".join(joined)
 
 
 # Running the tests: one Desktop for the whole test run, one fresh program

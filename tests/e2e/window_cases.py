@@ -6,6 +6,7 @@ results; nothing here drives a window."""
 
 import json
 import pathlib
+import re
 
 KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
 WINDOW_TEXTS = json.loads(KNOWN_RESULTS_TABLE.with_name("window_texts.json").read_text(encoding="utf-8"))
@@ -51,6 +52,9 @@ TYPING = [
 
 # Tab from Edit1, control by control, round to Edit1 again.
 TAB_ORDER = ["BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5", "BitBtn6", "Edit1"]
+# The web page: the same controls from Edit1, then the advertising panel
+# (a button there), after which Tab leaves the page rather than wrapping.
+PAGE_TAB_ORDER = [*TAB_ORDER[:-1], "Panel1"]
 
 CR = "\r"
 EXPLANATION_375_LEVEL_1 = (
@@ -99,6 +103,22 @@ RESULTS_AFTER_1000 = [
     ("Verbleibende Sachleistungen in Pflegestufe 2 beim eingegebenen Pflegegeld", "1800.00 DM"),
     ("Verbleibende Sachleistungen in Pflegestufe 3 beim eingegebenen Pflegegeld", "2800.00 DM"),
 ]
+LEAVING_THE_FIELD_TABLE = KNOWN_RESULTS_TABLE.with_name("leaving_the_field.tsv")
+
+
+def leaving_the_field():
+    """The table of what the user does after typing 1000 into Edit1, before
+    the pause ends, read by the desktop's status-message test too: (case,
+    the keys by the desktop's names, whether the results are said)."""
+    cases = []
+    for line in LEAVING_THE_FIELD_TABLE.read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            case, keys, said = line.split("\t")
+            cases.append((case, keys.split(", ") if keys else [], said == "said"))
+    return cases
+
+
+LEAVING_THE_FIELD = leaving_the_field()
 EXPLANATION_1000_LEVEL_2 = (
     "1000 DM Sachleistungen (von maximal 1800 DM in Pflegestufe II) entsprechen "
     " 55.56 % der möglichen Sachleistungen." + CR + CR
@@ -144,3 +164,18 @@ def input_cases():
             way, text, shown, *results, box, page = line.split("\t")
             cases.append((way, unescape_case(text), unescape_case(shown), results, box, unescape_case(page)))
     return cases
+
+
+def read_as_one_text(shown):
+    """Undoes the dialog's line breaking so that the text can be compared with
+    what the program meant to say: an empty line is a paragraph break (two CR),
+    any other line break stands for the blank at which the line was broken."""
+    paragraphs = re.split(r"(?:\r\n?|\n){2}", shown)
+    joined = []
+    for paragraph in paragraphs:
+        lines = re.split(r"\r\n?|\n", paragraph)
+        text = lines[0]
+        for line in lines[1:]:
+            text += line if text.endswith(" ") or line.startswith(" ") else " " + line
+        joined.append(text)
+    return "\r\r".join(joined)

@@ -188,19 +188,16 @@ private slots:
 
     // What the user does after the last key, before the pause ends: the
     // results are said only to a user who has stayed in the field that
-    // asked, not to one who left and came back.
+    // asked, not to one who left and came back (the web page's test reads
+    // the same table).
     void theResultsFollowTheUser_data() {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("saidThen");
-        QTest::newRow("nothing") << QStringList{} << true;
-        QTest::newRow("Tab to the explanation button") << QStringList{"Tab"} << false;
-        QTest::newRow("Tab and back") << QStringList{"Tab", "Shift+Tab"} << false;
-        QTest::newRow("Ctrl+Tab to the information page") << QStringList{"Ctrl+Tab"} << false;
-        QTest::newRow("there and back by page keys: on the tab row")
-            << QStringList{"Ctrl+Page Down", "Ctrl+Page Up"} << false;
-        QTest::newRow("Tab and Space: the explanation box") << QStringList{"Tab", "Space"} << false;
-        QTest::newRow("Tab and Enter: the explanation box") << QStringList{"Tab", "Enter"} << false;
-        QTest::newRow("another window") << QStringList{"another window"} << false;
+        for (const LeavingCase& row : readLeavingTheField()) {
+            QStringList keys;
+            for (const std::string& key : row.keys) keys << QString::fromStdString(key);
+            QTest::newRow(row.name.c_str()) << keys << row.said;
+        }
     }
     void theResultsFollowTheUser() {
         QFETCH(QStringList, keys);

@@ -8,9 +8,13 @@ import os
 import pathlib
 
 from browser import TAB_ROW, PageTestCase, main
-from window_cases import BUTTONS, EXPLANATION_1000_LEVEL_2, FIELDS, RESULTS_AFTER_1000
+from window_cases import BUTTONS, EXPLANATION_1000_LEVEL_2, FIELDS, LEAVING_THE_FIELD, RESULTS_AFTER_1000
 
 AXE = pathlib.Path(os.environ.get("KERBOLIN_AXE", ""))
+# The desktop's names of the keys in the table of where the user goes next,
+# as the browser test presses them.
+KEY_NAMES = {"Tab": "Tab", "Shift+Tab": "shift+Tab", "Ctrl+Tab": "ctrl+Tab", "Ctrl+Page Down": "ctrl+Next",
+             "Ctrl+Page Up": "ctrl+Prior", "Space": "space", "Enter": "Return"}
 
 
 def heard_as(text):
@@ -80,6 +84,60 @@ class Accessibility(PageTestCase):
         self.key("Return")
         self.wait_until_no_box()
         self.wait_for_focus("Edit1")
+
+    def status_log(self):
+        """From now on, the keys the page is given and each status message
+        it says, in order, in window.heard."""
+        self.run_script("""
+            window.heard = [];
+            addEventListener("keydown", (e) => heard.push(["key", e.key]), true);
+            new MutationObserver(() => heard.push(["said", document.getElementById("StatusMessage").textContent]))
+                .observe(document.getElementById("StatusMessage"),
+                         {childList: true, characterData: true, subtree: true});
+        """)
+
+    def wait_for_the_pause(self):
+        """Until the pause after the last key is over: a timer of the
+        page's pause, set now, fires after the page's own set before."""
+        self.run_script("window.pauseOver = false;"
+                        "setTimeout(() => { window.pauseOver = true; }, KERBOLIN_LAYOUT.status.pauseMilliseconds);")
+        self.wait_until("the pause over", True, lambda: self.run_script("return window.pauseOver;"))
+
+    def test_the_results_are_said_only_to_a_user_still_in_the_field(self):
+        said = " ".join(f"Pflegestufe {level}: {shown}."
+                        for level, (_, shown) in enumerate(RESULTS_AFTER_1000[:3], start=1))
+        for case, keys, said_then in LEAVING_THE_FIELD:
+            with self.subTest(case=case):
+                if keys == ["another window"]:
+                    # Headless, each window of the browser keeps a focus of
+                    # its own: another one takes nothing from the page.
+                    self.skipTest("no window takes the focus from another in headless Chromium")
+                # Typed and left in one go; should the machine be so slow
+                # that the pause ended before the first key of leaving, the
+                # run says nothing of the rule and is made again.
+                for _ in range(3):
+                    self.start()
+                    self.status_log()
+                    self.key(*"1000", *(KEY_NAMES[key] for key in keys))
+                    if any(key in ("Space", "Enter") for key in keys):
+                        self.wait_for_box()
+                        self.wait_for_the_pause()
+                        self.assertEqual(self.run_script("return heard.filter(h => h[0] === 'said');"), [],
+                                         "said in the box")
+                        self.key("Return")
+                        self.wait_until_no_box()
+                        self.wait_for_focus("Edit1")
+                    self.wait_for_the_pause()
+                    heard = self.run_script("return heard;")
+                    typed = max(i for i, (kind, what) in enumerate(heard) if kind == "key" and what == "0")
+                    left = next((i for i, (kind, _) in enumerate(heard) if i > typed and kind == "key"), len(heard))
+                    if keys and ["said", said] in heard[typed:left]:
+                        continue
+                    self.assertEqual([what for kind, what in heard[typed:] if kind == "said"],
+                                     [said] if said_then else [], heard)
+                    break
+                else:
+                    self.fail("the pause ended before the user left, three times")
 
     def test_axe_finds_no_violation(self):
         self.assertTrue(AXE.is_file(), f"axe-core not installed: {AXE}")

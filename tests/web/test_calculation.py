@@ -1,8 +1,9 @@
-"""The calculator in the browser: start-up, typing, the key filter and the
-tab order, from the same cases as the desktop window's end-to-end tests."""
+"""The calculator in the browser: start-up, typing and the key filter, from
+the same cases as the desktop window's end-to-end tests (the tab order is
+test_keyboard.py's)."""
 
 from browser import CALCULATION_PAGE, MAIN_TITLE, PageTestCase, main
-from window_cases import FULL_MAXIMA, NEXT_AFTER, OTHER_FIELD, TAB_ORDER, TYPING
+from window_cases import FULL_MAXIMA, NEXT_AFTER, OTHER_FIELD, TYPING
 
 
 class Calculation(PageTestCase):
@@ -49,21 +50,6 @@ class Calculation(PageTestCase):
                 other = OTHER_FIELD[field]
                 self.assertEqual(self.field(other), "")
                 self.assertEqual(self.results(other), FULL_MAXIMA[other])
-
-    def test_tab_runs_through_fields_and_buttons_and_wraps(self):
-        self.start()
-        self.type("375")
-        for control in TAB_ORDER:
-            self.key("Tab")
-            self.wait_for_focus(control)
-        # Back in the field by Tab: the whole amount is selected, so the
-        # next digit replaces it.
-        self.assertEqual(self.selection("Edit1"), (0, 3))
-        self.key("shift+Tab")
-        self.wait_for_focus("BitBtn6")
-        self.key("shift+Tab")
-        self.wait_for_focus("BitBtn5")
-        self.assertEqual(self.field("Edit1"), "375")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 """Explanation dialogs, the error box and the page switches in the browser,
 from the same cases as the desktop window's end-to-end tests."""
 
+from selenium.webdriver.common.action_chains import ActionChains
+
 from browser import CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, TAB_ROW, PageTestCase, main
-from window_cases import EXPLANATIONS, KNOWN_RESULTS, OVERFLOW_MESSAGE, RESULTS
+from window_cases import (EXPLANATION_375_LEVEL_1, EXPLANATIONS, KNOWN_RESULTS, OVER_LIMIT_800_LEVEL_1,
+                          OVERFLOW_MESSAGE, RESULTS, read_as_one_text)
 
 
 def as_typed(shown):
@@ -96,6 +99,71 @@ class ExplanationDialogs(PageTestCase):
         self.assertEqual(self.browser.page_errors(), [])
 
 
+class Copying(PageTestCase):
+
+    def grant_the_clipboard(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            navigator.clipboard.writeText("(nothing copied)").then(() => done(), () => done());
+        """)
+
+    def clipboard(self):
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            navigator.clipboard.readText().then(done, (e) => done("(unreadable: " + e + ")"));
+        """)
+
+    def test_ctrl_c_in_a_box_copies_caption_and_text_and_the_box_stays(self):
+        # As on the desktop: what is typed into Edit1, the keys that then
+        # open the box, its caption and text (line breaks undone).
+        boxes = [("375", ("Tab", "space"), "Information", EXPLANATION_375_LEVEL_1),
+                 ("800", ("Tab", "Return"), "Warnung", OVER_LIMIT_800_LEVEL_1),
+                 ("9" * 39, (), MAIN_TITLE, OVERFLOW_MESSAGE)]
+        for typed, keys, caption, text in boxes:
+            with self.subTest(caption=caption, typed=typed[:6]):
+                self.start()
+                self.grant_the_clipboard()
+                self.type(typed)
+                self.key(*keys)
+                self.wait_for_box()
+                self.key("ctrl+c")
+                self.wait_until("the box on the clipboard", True, lambda: self.clipboard() != "(nothing copied)")
+                copied = self.clipboard()
+                # Caption, an empty line, then the lines as the box shows them.
+                head, _, body = copied.partition("\n\n")
+                self.assertEqual(head, caption)
+                self.assertTrue(body.endswith("\n"), repr(copied))
+                self.assertEqual(read_as_one_text(body[:-1]), text)
+                shown_lines = self.run_script("""
+                    const text = [...document.querySelectorAll("dialog")].find(d => d.open).querySelector(".text");
+                    const lineHeight = parseFloat(getComputedStyle(text).lineHeight);
+                    return Math.round(text.getBoundingClientRect().height / lineHeight);
+                """)
+                self.assertEqual(len(body[:-1].split("\n")), shown_lines, body)
+                # Still open, and still closed by its OK button's key.
+                self.assertIsNotNone(self.box())
+                self.key("Return")
+                self.wait_until_no_box()
+                self.wait_for_focus("Edit1")
+
+    def test_a_result_can_be_selected_and_copied(self):
+        # Dragged across with the mouse from its first character to its
+        # last, then Ctrl+C.
+        self.start()
+        self.grant_the_clipboard()
+        self.type("800")
+        for label, shown in [("Label5", "nicht möglich"), ("Label7", "928.57 DM"), ("Label13", "1800.00 DM")]:
+            with self.subTest(label=label):
+                element = self.element(label)
+                width = element.size["width"]
+                ActionChains(self.driver).move_to_element_with_offset(element, -width // 2 + 1, 0).click_and_hold() \
+                    .move_by_offset(width - 2, 0).release().perform()
+                self.key("ctrl+c")
+                self.wait_until("the result on the clipboard", shown, self.clipboard)
+
+
 class PageSwitching(PageTestCase):
 
     def type_both_amounts(self):
@@ -153,8 +221,8 @@ class PageSwitching(PageTestCase):
                 self.key(backward)
                 self.wait_until("the calculation page", CALCULATION_PAGE, self.page)
                 self.wait_for_focus(TAB_ROW)
-                self.key("shift+Tab")
-                self.wait_for_focus("BitBtn6")
+                self.key("Tab")
+                self.wait_for_focus("Edit1")
                 self.assert_amounts_kept()
 
     def test_arrow_keys_move_within_the_group(self):

@@ -126,17 +126,15 @@ class Page:
                 return r["font"]
         return "Parent"
 
-    def tab_chain(self, key):
-        """The focus chain below key as the desktop sets it: each parent's
-        controls but labels by tab order, depth first; pages are passed
-        through, group boxes and panels are in it without taking Tab."""
-        chain = []
-        for row in sorted((r for r in self.children(key) if r["kind"] != "Label"),
-                          key=lambda r: r["tabOrder"]):
-            if row["kind"] != "TabPage":
-                chain.append(row)
-            chain.extend(self.tab_chain(row["key"]))
-        return chain
+    def in_tab_order(self, key):
+        """The children of key in the order of the document: its labels as
+        the table has them, then its other controls by tab order, as the
+        desktop chains them. Tab follows the document, so it goes through
+        the controls in the desktop's order (depth first), and on out of the
+        page."""
+        children = self.children(key)
+        return ([r for r in children if r["kind"] == "Label"]
+                + sorted((r for r in children if r["kind"] != "Label"), key=lambda r: r["tabOrder"]))
 
     def siblings(self, key):
         """The controls of one parent that the arrow keys move between."""
@@ -200,7 +198,7 @@ class Page:
         text = html.escape(row["text"], quote=False)
         if kind == "TabbedNotebook":
             return self.notebook(row, common)
-        inner = "".join(self.element(child) for child in self.children(row["key"]))
+        inner = "".join(self.element(child) for child in self.in_tab_order(row["key"]))
         if kind == "GroupBox":
             return (f'<div {common} class="groupbox" role="group" aria-labelledby="{name}-caption">'
                     f'<span class="caption" id="{name}-caption">{text}</span>{inner}</div>')
@@ -215,9 +213,7 @@ class Page:
             return (f'<button {common} class="button" type="button"{self.described(row)}>'
                     f'<span class="face">{text}</span></button>')
         if kind == "Panel":
-            # Reached by the arrow keys, not by Tab.
-            return (f'<div {common} class="panel {row["bevel"]}" tabindex="-1"{self.described(row)}>'
-                    f'{inner}</div>')
+            return f'<div {common} class="panel {row["bevel"]}"{self.described(row)}>{inner}</div>'
         raise ValueError(f"no element for the control class {kind}")
 
     def notebook(self, row, common):
@@ -229,10 +225,11 @@ class Page:
             selected = index == self.form["initialPageIndex"]
             tab_id, page_id = f"{name}-tab{index}", f"{name}-page{index}"
             self.css.append(f"#{tab_id}{{left:{index * tab_width}px}}")
-            tabs.append(f'<div id="{tab_id}" class="tab" role="tab" tabindex="-1" '
+            # Only the selected tab is in the Tab order (page.js moves it).
+            tabs.append(f'<div id="{tab_id}" class="tab" role="tab" tabindex="{0 if selected else -1}" '
                         f'aria-selected="{str(selected).lower()}" aria-controls="{page_id}" '
                         f'data-page="{index}">{html.escape(page["text"], quote=False)}</div>')
-            inner = "".join(self.element(child) for child in self.children(page["key"]))
+            inner = "".join(self.element(child) for child in self.in_tab_order(page["key"]))
             pages.append(f'<div id="{page_id}" class="page" role="tabpanel" aria-labelledby="{tab_id}"'
                          f'{"" if selected else " hidden"}>{inner}</div>')
         tab_height = TEXT_HEIGHTS["MsSansSerif"] + self.form["tabPadding"]
@@ -251,17 +248,13 @@ class Page:
         form = self.form
         self.css.append(f"#Form1{{width:{form['clientWidth']}px;height:{form['clientHeight']}px;"
                         f"{self.font_css('Parent')}}}")
-        inner = "".join(self.element(row) for row in self.children("Form1"))
+        inner = "".join(self.element(row) for row in self.in_tab_order("Form1"))
         return f'<div id="Form1" class="form">{inner}</div>'
 
     def behaviour(self):
-        """What the page script needs of the table: the fields and their
-        results, the tab chain of each page, the hint and dialog settings."""
-        pages = []
-        for page in self.pages:
-            chain = self.tab_chain(page["key"])
-            pages.append({"caption": page["text"],
-                          "tabStops": [r["name"] for r in chain if r["kind"] in ("Edit", "BitBtn", "Button")]})
+        """What the page script needs of the table: the pages' captions,
+        the arrow keys' groups, the hint, status and dialog settings."""
+        pages = [{"caption": page["text"]} for page in self.pages]
         arrow_groups = [self.siblings(r["key"]) for r in self.rows if r["kind"] in ("TabPage", "GroupBox", "Panel")]
         arrow_groups = [group for group in arrow_groups if group]
         return {"form": self.form, "pages": pages, "arrowGroups": arrow_groups, "hints": self.layout["hints"],
@@ -270,6 +263,29 @@ class Page:
 
 
 MAX_FIELD_LENGTH = 32767  # what a desktop input field holds
+
+# What the page says when it cannot start, in place of the window: what is
+# missing and what the user can do. Without scripts the browser shows the
+# first; the page script shows one of the others.
+NO_SCRIPTS = ("Kerbolin kann nicht starten: In diesem Browser ist JavaScript für diese Seite ausgeschaltet, "
+              "und Kerbolin rechnet damit. Schalten Sie JavaScript für diese Seite ein (in einem verwalteten "
+              "Browser kann das Ihre IT-Abteilung) und laden Sie die Seite neu.")
+START_FAILURES = {
+    "webassembly": "Kerbolin kann nicht starten: Dieser Browser führt kein WebAssembly aus (es ist ausgeschaltet "
+                   "oder wird nicht unterstützt), und Kerbolin rechnet damit. Erlauben Sie WebAssembly für diese "
+                   "Seite (in einem verwalteten Browser kann das Ihre IT-Abteilung) oder öffnen Sie die Seite in "
+                   "einem aktuellen Browser.",
+    "core": "Kerbolin kann nicht starten: Der Rechenkern in dieser Seite lässt sich nicht laden; die Datei ist "
+            "vielleicht beschädigt oder unvollständig. Laden Sie die Seite neu oder holen Sie sich die Datei "
+            "noch einmal.",
+}
+
+
+def start_failures():
+    paragraphs = "".join(f'<p data-reason="{reason}" hidden>{html.escape(text)}</p>'
+                         for reason, text in START_FAILURES.items())
+    return (f'<noscript><p class="failure">{html.escape(NO_SCRIPTS)}</p></noscript>\n'
+            f'<div id="StartFailure" class="failure" role="alert" hidden>{paragraphs}</div>\n')
 
 
 def font_faces(page):
@@ -402,8 +418,10 @@ def build(layout, core_js, core_wasm, title, icon):
         # layout.
         f'<script type="application/octet-stream" id="kerbolin-embedded">{embedded}</script>\n'
         f"<script>{core}</script>\n<script>{register}</script>\n<style>{style}</style>\n</head>\n<body>\n"
-        # The window's title is the page's heading, for those who read it.
-        f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
+        # Why the page could not start, if it cannot, comes first; the
+        # window's title is the page's heading, for those who read it.
+        + start_failures()
+        + f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
         '<div id="HintWindow" role="tooltip" hidden></div>\n'
         '<div id="StatusMessage" role="status" aria-live="polite" aria-atomic="true" class="unseen"></div>\n'

@@ -23,7 +23,6 @@
   const tabs = [...notebook.querySelectorAll('[role="tab"]')];
   const pages = tabs.map((tab) => $(tab.getAttribute("aria-controls")));
   const pageIndex = () => tabs.findIndex((tab) => tab.getAttribute("aria-selected") === "true");
-  const shownPage = () => L.pages[pageIndex()];
 
   function showPage(index) {
     if (index < 0 || index >= pages.length || index === pageIndex()) return;
@@ -31,6 +30,9 @@
     const focusInNotebook = notebook.contains(document.activeElement);
     tabs.forEach((tab, i) => {
       tab.setAttribute("aria-selected", String(i === index));
+      // Only the selected tab is in the Tab order; the arrow keys reach the
+      // others.
+      tab.tabIndex = i === index ? 0 : -1;
       pages[i].hidden = i !== index;
       // The selected tab fills its place; another leaves two pixels free on
       // its side away from the selected one.
@@ -174,9 +176,10 @@
   const status = $("StatusMessage");
   let statusTimer = 0;
   // Said once the typing pauses: a newer text replaces one not yet said,
-  // and it is dropped if the field that asked has lost the focus by then,
-  // as it would talk over what the user went on to (a box, another page,
-  // another window), as on the desktop.
+  // and it is dropped the moment the field that asked loses the focus
+  // (bound in bindEvents), even if the user comes straight back: it would
+  // talk over what the user went on to (a box, another page, another
+  // window), as on the desktop.
   function say(text, asker) {
     cancelSaying();
     statusTimer = setTimeout(() => {
@@ -238,6 +241,46 @@
     after();
   }
 
+  // Ctrl+C in a box: its caption, an empty line and its text line by line
+  // as the box shows them, as on the desktop; the box stays open.
+  function copyBox(box) {
+    const caption = box.querySelector(".titlebar").textContent;
+    navigator.clipboard.writeText(caption + "\n\n" + shownLines(box.querySelector(".text")).join("\n") + "\n")
+      .catch(() => {});  // a browser that refuses the page its clipboard
+  }
+
+  // The lines of an element's one text as the browser broke them: a line
+  // broken at a single blank ends without it, as the break stands for it;
+  // one broken in a run of blanks keeps them all, so that joining the lines
+  // again gives the text.
+  function shownLines(element) {
+    const node = element.firstChild;
+    const text = node ? node.data : "";
+    const range = document.createRange();
+    const lines = [];
+    let line = "";
+    let top = null;
+    for (let i = 0; i < text.length; i++) {
+      if (text[i] === "\n") {
+        lines.push(line);
+        line = "";
+        top = null;
+        continue;
+      }
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      const rect = range.getClientRects()[0];
+      if (rect && top !== null && rect.top > top + rect.height / 2) {
+        lines.push(line.endsWith(" ") && !line.endsWith("  ") ? line.slice(0, -1) : line);
+        line = "";
+      }
+      if (rect) top = rect.top;
+      line += text[i];
+    }
+    lines.push(line);
+    return lines;
+  }
+
   // The error box for an amount beyond range; afterwards the control that
   // had the focus has it again, with its cursor where it was.
   function showErrorBox() {
@@ -266,13 +309,6 @@
 
   const isButton = (element) => element && element.classList && (element.classList.contains("button") || element.classList.contains("panel"));
 
-  function moveFocusInChain(step) {
-    const stops = shownPage().tabStops.map($);
-    const at = stops.indexOf(document.activeElement);
-    const next = at < 0 ? (step > 0 ? 0 : stops.length - 1) : (at + step + stops.length) % stops.length;
-    focusByKeyboard(stops[next]);
-  }
-
   // The arrow keys on a button: the previous or next control of the same
   // group box or page, wrapping round.
   function moveWithinGroup(control, step) {
@@ -293,11 +329,16 @@
 
   function keyDown(event) {
     if (openBox) {
-      // The box holds the focus; Alt and the OK button's letter close it.
+      // The box holds the focus; Alt and the OK button's letter close it,
+      // Ctrl+C copies it.
       if (event.key === "Tab") event.preventDefault();
       if (event.altKey && event.key.toLowerCase() === openBox.dataset.accelerator) {
         event.preventDefault();
         closeOpenBox();
+      }
+      if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && event.key.toLowerCase() === "c") {
+        event.preventDefault();
+        copyBox(openBox);
       }
       return;
     }
@@ -307,27 +348,33 @@
       stepPage(step);
       return;
     }
+    // Tab and Shift+Tab are the browser's: through the controls in the
+    // document's order, which is the tab order, and on out of the page.
     const focus = document.activeElement;
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    if (event.key === "Tab" && plain) {
+    if (!plain || event.shiftKey) return;
+    if (focus === panel && (event.key === "Enter" || event.key === " ")) {
+      // The panel is a button to the information page.
       event.preventDefault();
-      moveFocusInChain(event.shiftKey ? -1 : 1);
+      Panel1Click();
       return;
     }
-    if (!plain || event.shiftKey) return;
+    if (tabs.includes(focus)) {
+      // The tab row: left and right without wrapping, Home and End; each
+      // shows its page at once.
+      const at = pageIndex();
+      const index = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
+      if (index === undefined && event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
+      event.preventDefault();
+      if (index >= 0 && index < tabs.length) {
+        showPage(index);
+        focusTabRow();
+      }
+      return;
+    }
     const arrow = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 }[event.key];
     if (!arrow) return;
-    if (tabs.includes(focus)) {
-      // The tab row: left and right, without wrapping.
-      event.preventDefault();
-      if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
-        const index = pageIndex() + arrow;
-        if (index >= 0 && index < tabs.length) {
-          showPage(index);
-          focusTabRow();
-        }
-      }
-    } else if (isButton(focus)) {
+    if (isButton(focus)) {
       event.preventDefault();
       moveWithinGroup(focus, arrow);
     }
@@ -400,6 +447,11 @@
 
   // --- Clicks -------------------------------------------------------------------
 
+  const panel = $("Panel1");
+  function Panel1Click() {
+    setActivePage(L.pageCaptions.information);
+  }
+
   // A click counts when the button goes down and comes up on the same control.
   let pressedOn = null;
   function clickable(id, handler) {
@@ -425,7 +477,10 @@
       setFieldText($(d.field), "");
     }
     document.documentElement.classList.remove("starting");
-    focusByKeyboard($("Edit1"));
+    const first = $("Edit1");
+    first.classList.add("start-focus");
+    first.addEventListener("blur", () => first.classList.remove("start-focus"), { once: true });
+    focusByKeyboard(first);
   }
 
   function bindEvents() {
@@ -435,6 +490,7 @@
       field.addEventListener("input", () => { if (!composing.has(field)) inputChange(field); });
       field.addEventListener("compositionstart", compositionStart);
       field.addEventListener("compositionend", compositionEnd);
+      field.addEventListener("blur", cancelSaying);
       field.addEventListener("drop", (event) => event.preventDefault());
       field.addEventListener("dragover", (event) => {
         event.preventDefault();
@@ -443,8 +499,12 @@
       d.buttons.forEach((id, level) => $(id).addEventListener("click", () => explain(d, level)));
     }
     // Panel1Click, Label15Click, Button1Click.
-    clickable("Panel1", () => setActivePage(L.pageCaptions.information));
-    clickable("Label15", () => setActivePage(L.pageCaptions.information));
+    clickable("Panel1", Panel1Click);
+    // The panel is a button too, in the Tab order after the fields and
+    // buttons (its name is its text), for those without a mouse.
+    panel.setAttribute("role", "button");
+    panel.tabIndex = 0;
+    clickable("Label15", Panel1Click);
     $("Button1").addEventListener("click", () => setActivePage(L.pageCaptions.calculation));
     // A tab selects its page on the press, and the tab row takes the focus.
     tabs.forEach((tab, index) => tab.addEventListener("mousedown", (event) => {
@@ -453,10 +513,13 @@
       showPage(index);
       focusTabRow();
     }));
-    // Labels, panels and group boxes take no focus from a click.
+    // Labels, panels and group boxes take no focus from a click; but a
+    // result's text can be selected (and copied) as on any web page.
+    const results = directions.flatMap((d) => d.labels.map($));
+    results.forEach((label) => label.classList.add("result"));
     document.addEventListener("mousedown", (event) => {
       const control = event.target.closest && event.target.closest("[data-control]");
-      if (!control || !/^(INPUT|BUTTON)$/.test(control.tagName)) event.preventDefault();
+      if (!control || !(/^(INPUT|BUTTON)$/.test(control.tagName) || results.includes(control))) event.preventDefault();
     });
     for (const id of ["MessageDialog", "ErrorBox"]) {
       $(id + "-ok").addEventListener("click", closeOpenBox);
@@ -479,9 +542,17 @@
     window.addEventListener("blur", hideHint);
   }
 
+  // A start that cannot happen says why, in place of the window.
+  function startFailed(error) {
+    const reason = typeof WebAssembly === "object" ? "core" : "webassembly";
+    $("StartFailure").querySelector(`[data-reason="${reason}"]`).hidden = false;
+    $("StartFailure").hidden = false;
+    console.error("Kerbolin could not start:", error);
+  }
+
   kerbolinCoreStarting.then((module) => {
     core = module;
     bindEvents();
     FormActivate();
-  });
+  }).catch(startFailed);
 })();

@@ -4,7 +4,10 @@
 // Both are ready when this script ends, so that the page is laid out once,
 // in its own fonts and with the core's results; the page's handlers take
 // the core from kerbolinCoreStarting.
-var kerbolinCoreStarting = (() => {
+// A start that cannot happen (no WebAssembly in this browser, a module that
+// does not compile) rejects kerbolinCoreStarting, so that the page can say
+// why rather than stay empty.
+var kerbolinCoreStarting = new Promise((resolve, reject) => {
   const text = document.getElementById("kerbolin-embedded").textContent;
   let bytes;
   if (Uint8Array.fromBase64) {
@@ -19,7 +22,7 @@ var kerbolinCoreStarting = (() => {
   for (const font of KERBOLIN_EMBEDDED.fonts) {
     document.fonts.add(new FontFace(font.family, part(font.bytes), { weight: String(font.weight) }));
   }
-  return createKerbolinCore({
+  createKerbolinCore({
     instantiateWasm(imports, receive) {
       const wasm = part(KERBOLIN_EMBEDDED.wasm);
       let module;
@@ -27,14 +30,18 @@ var kerbolinCoreStarting = (() => {
         module = new WebAssembly.Module(wasm);
       } catch (error) {
         // A browser that compiles no module this large on its main thread
-        // but asynchronously.
-        if (!(error instanceof RangeError)) throw error;
-        WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module));
+        // but asynchronously; any other error ends the start (the glue
+        // would only log it and wait).
+        if (!(error instanceof RangeError)) {
+          reject(error);
+          return {};
+        }
+        WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module), reject);
         return {};
       }
       const instance = new WebAssembly.Instance(module, imports);
       receive(instance, module);
       return instance.exports;
     },
-  });
-})();
+  }).then(resolve, reject);
+});

@@ -163,9 +163,7 @@ test('the two-decimals rule after a change', () => {
     }
 });
 
-test('the sentence a screen reader says of the results', {
-    skip: core.spokenResults ? false : 'this calc/ has no spokenResults',
-}, () => {
+test('the sentence a screen reader says of the results', () => {
     for (const row of knownResults()) {
         const spoken = core.spokenResults(core.resultTexts(row.direction, row.amount).texts);
         assert.equal(spoken, row.results.map((text, level) => `Pflegestufe ${level + 1}: ${text}.`).join(' '));
@@ -176,9 +174,19 @@ test('the sentence a screen reader says of the results', {
 });
 
 test('a direction or level the page cannot mean is refused', () => {
-    for (const call of [() => core.resultTexts(2, ''), () => core.explanation(0, '', 3),
-                        () => core.explanation(-1, '', 0)]) {
-        assert.throws(call);
+    // [direction, level, what is thrown]: numbers out of range, numbers that
+    // are no whole number (which the C side would take as 0 or 1), and what
+    // is no number at all.
+    const refused = [
+        [2, 0, RangeError], [-1, 0, RangeError], [0, 3, RangeError], [0, -1, RangeError],
+        [0.5, 0, RangeError], [NaN, 0, RangeError], [2 ** 32, 0, RangeError], [2 ** 32 + 1, 0, RangeError],
+        [Infinity, 0, RangeError], [0, 1.5, RangeError], [0, 2 ** 32 + 2, RangeError], [0, NaN, RangeError],
+        [true, 0, TypeError], ['0', 0, TypeError], [null, 0, TypeError], [0, false, TypeError], [0, '1', TypeError],
+    ];
+    for (const [direction, level, error] of refused) {
+        const shown = JSON.stringify([String(direction), String(level)]);
+        assert.throws(() => core.explanation(direction, '375', level), error, `explanation ${shown}`);
+        if (level === 0) assert.throws(() => core.resultTexts(direction, '375'), error, `resultTexts ${shown}`);
     }
     // and the module goes on
     assert.equal(core.resultTexts(InKindToAllowance, '').texts.length, 3);
