@@ -46,10 +46,20 @@ if [ ! -f "$tarball" ]; then
     as_root mkdir -p "$tarballs"
     echo "Making the $suite build root $tarball"
     # mmdebstrap writes a tarball only to a name that ends in .tar; what
-    # stands under the tarball's name but is not one goes.
-    as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { rm -rf "$1" "$1.new.tar" &&
-        mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new.tar" "$3" && mv "$1.new.tar" "$1"; }' \
-        sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" || fail "mmdebstrap could not make the $suite build root"
+    # stands under the tarball's name but is not one goes. It hands apt a
+    # hook "cat >&N" on a pipe of its own, which apt runs with /bin/sh;
+    # dash reads only one digit there, so mmdebstrap starts with no file
+    # open but the three standard ones (ctest and the lock leave others
+    # open) and its pipe gets a low number. Its words go to a log, shown
+    # in full where it fails.
+    if ! as_root flock "$tarballs/.lock" bash -c 'for fd in /proc/self/fd/*; do
+            fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done
+        [ -f "$1" ] || { rm -rf "$1" "$1.new.tar" &&
+        mmdebstrap --mode=root --variant=buildd "$2" "$1.new.tar" "$3" && mv "$1.new.tar" "$1"; }' \
+        sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" >"$scratch/mmdebstrap.log" 2>&1; then
+        cat "$scratch/mmdebstrap.log"
+        fail "mmdebstrap could not make the $suite build root"
+    fi
 fi
 
 sbuild_options=(--chroot-mode=unshare --chroot="$tarball" --dist="$suite" --build="$build_arch" --host="$host_arch"
@@ -70,7 +80,7 @@ fi
 echo "Building $(basename "$dsc") for $host_arch in a clean $suite root"
 if ! (cd "$scratch/build" && "${runner[@]}" sbuild "${sbuild_options[@]}" "$(basename "$dsc")") \
         >"$scratch/sbuild.log" 2>&1; then
-    tail -n 60 "$scratch/sbuild.log"
+    cat "$scratch/sbuild.log"
     fail "sbuild could not build the package in a clean $suite root"
 fi
 grep -q '^Status: successful' "$scratch/sbuild.log" || { tail -n 40 "$scratch/sbuild.log"; fail "sbuild did not succeed"; }
