@@ -25,6 +25,14 @@ fail() {
     exit 1
 }
 
+# What the machine cannot give is said in one line before anything is
+# made: with CI=true every test must run, so that is a failure.
+if missing=$(user_namespace_missing); then
+    [ "${CI:-}" = true ] && fail "sbuild's unshare mode cannot run here, and with CI=true every test must run: $missing"
+    echo "SKIP: sbuild's unshare mode cannot run here: $missing"
+    exit 77
+fi
+
 # The first release's run builds in the clean roots of both; the second's
 # runs in a Debian root itself, where no user namespace is set up for it.
 if in_second_release_run; then
