@@ -108,7 +108,10 @@ reference_suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 if [ "$suite" = "$reference_suite" ] && [ "$host_arch" = "$(dpkg-deb --field "$reference" Architecture)" ]; then
     diff <(depends_names "$reference") <(depends_names "$deb") || fail "the clean-root package depends on other packages"
 fi
-blhc --all "$scratch/sbuild.log" || fail "blhc on the clean-root build log"
+# blhc takes the architecture from sbuild's "Build Architecture", which in
+# a cross build is the wrong one, and would hold the arm64 code to amd64's
+# flags: the package's own is named.
+blhc --all --arch="$host_arch" "$scratch/sbuild.log" || fail "blhc on the clean-root build log"
 
 mkdir -p "$scratch/package"
 cp "$deb" "$scratch/package/"
