@@ -11,7 +11,8 @@
 # (and, on the release PACKAGE_DIR's package was built on, the same
 # dependencies), with a build log blhc finds nothing in; the package is
 # then installed and started in a minimal root of SUITE (install_test.sh),
-# its window found by TITLE; status 77 where this machine cannot run ARCH.
+# its window found by TITLE; status 77 where this machine cannot run ARCH
+# or give the unshare mode what it needs (with CI=true, a failure).
 # Every step must succeed: the first that fails ends the test.
 set -euo pipefail
 
@@ -30,13 +31,6 @@ fail() {
 if missing=$(user_namespace_missing); then
     [ "${CI:-}" = true ] && fail "sbuild's unshare mode cannot run here, and with CI=true every test must run: $missing"
     echo "SKIP: sbuild's unshare mode cannot run here: $missing"
-    exit 77
-fi
-
-# The first release's run builds in the clean roots of both; the second's
-# runs in a Debian root itself, where no user namespace is set up for it.
-if in_second_release_run; then
-    echo "SKIP: left out in the run on the second release; the first builds in clean roots of both releases"
     exit 77
 fi
 
