@@ -11,7 +11,8 @@
 # (and, on the release PACKAGE_DIR's package was built on, the same
 # dependencies), with a build log blhc finds nothing in; the package is
 # then installed and started in a minimal root of SUITE (install_test.sh),
-# its window found by TITLE; status 77 where this machine cannot run ARCH.
+# its window found by TITLE; status 77 where this machine cannot run ARCH
+# or give the unshare mode what it needs (with CI=true, a failure).
 # Every step must succeed: the first that fails ends the test.
 set -euo pipefail
 
@@ -25,10 +26,11 @@ fail() {
     exit 1
 }
 
-# The first release's run builds in the clean roots of both; the second's
-# runs in a Debian root itself, where no user namespace is set up for it.
-if in_second_release_run; then
-    echo "SKIP: left out in the run on the second release; the first builds in clean roots of both releases"
+# What the machine cannot give is said in one line before anything is
+# made: with CI=true every test must run, so that is a failure.
+if missing=$(user_namespace_missing); then
+    [ "${CI:-}" = true ] && fail "sbuild's unshare mode cannot run here, and with CI=true every test must run: $missing"
+    echo "SKIP: sbuild's unshare mode cannot run here: $missing"
     exit 77
 fi
 
@@ -46,10 +48,20 @@ if [ ! -f "$tarball" ]; then
     as_root mkdir -p "$tarballs"
     echo "Making the $suite build root $tarball"
     # mmdebstrap writes a tarball only to a name that ends in .tar; what
-    # stands under the tarball's name but is not one goes.
-    as_root flock "$tarballs/.lock" sh -c '[ -f "$1" ] || { rm -rf "$1" "$1.new.tar" &&
-        mmdebstrap --quiet --mode=root --variant=buildd "$2" "$1.new.tar" "$3" && mv "$1.new.tar" "$1"; }' \
-        sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" || fail "mmdebstrap could not make the $suite build root"
+    # stands under the tarball's name but is not one goes. It hands apt a
+    # hook "cat >&N" on a pipe of its own, which apt runs with /bin/sh;
+    # dash reads only one digit there, so mmdebstrap starts with no file
+    # open but the three standard ones (ctest and the lock leave others
+    # open) and its pipe gets a low number. Its words go to a log, shown
+    # in full where it fails.
+    if ! as_root flock "$tarballs/.lock" bash -c 'for fd in /proc/self/fd/*; do
+            fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done
+        [ -f "$1" ] || { rm -rf "$1" "$1.new.tar" &&
+        mmdebstrap --mode=root --variant=buildd "$2" "$1.new.tar" "$3" && mv "$1.new.tar" "$1"; }' \
+        sh "$tarball" "$suite" "$("$source/script/debian-root" mirror)" >"$scratch/mmdebstrap.log" 2>&1; then
+        cat "$scratch/mmdebstrap.log"
+        fail "mmdebstrap could not make the $suite build root"
+    fi
 fi
 
 sbuild_options=(--chroot-mode=unshare --chroot="$tarball" --dist="$suite" --build="$build_arch" --host="$host_arch"
@@ -70,7 +82,7 @@ fi
 echo "Building $(basename "$dsc") for $host_arch in a clean $suite root"
 if ! (cd "$scratch/build" && "${runner[@]}" sbuild "${sbuild_options[@]}" "$(basename "$dsc")") \
         >"$scratch/sbuild.log" 2>&1; then
-    tail -n 60 "$scratch/sbuild.log"
+    cat "$scratch/sbuild.log"
     fail "sbuild could not build the package in a clean $suite root"
 fi
 grep -q '^Status: successful' "$scratch/sbuild.log" || { tail -n 40 "$scratch/sbuild.log"; fail "sbuild did not succeed"; }
@@ -90,7 +102,10 @@ reference_suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 if [ "$suite" = "$reference_suite" ] && [ "$host_arch" = "$(dpkg-deb --field "$reference" Architecture)" ]; then
     diff <(depends_names "$reference") <(depends_names "$deb") || fail "the clean-root package depends on other packages"
 fi
-blhc --all "$scratch/sbuild.log" || fail "blhc on the clean-root build log"
+# blhc takes the architecture from sbuild's "Build Architecture", which in
+# a cross build is the wrong one, and would hold the arm64 code to amd64's
+# flags: the package's own is named.
+blhc --all --arch="$host_arch" "$scratch/sbuild.log" || fail "blhc on the clean-root build log"
 
 mkdir -p "$scratch/package"
 cp "$deb" "$scratch/package/"

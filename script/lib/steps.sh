@@ -6,7 +6,18 @@
 # build without its tests must not pass as tested.
 test_project() {
     build_project
+    clean_root_builds_left_out || true
     ctest --test-dir "$KERBOLIN_BUILD" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+# clean_root_builds_left_out: true, after saying in one line what is
+# missing, where this machine cannot give the clean-root builds (label
+# cleanroot) what they need; ctest shows no reason for a test it skips,
+# and with CI=true the run fails.
+clean_root_builds_left_out() {
+    local missing
+    missing=$(user_namespace_missing) || return 1
+    skip_part "the clean-root builds (ctest -L cleanroot) are left out: sbuild's unshare mode cannot run here: $missing"
 }
 
 # Once more under AddressSanitizer and UndefinedBehaviorSanitizer: every
