@@ -14,7 +14,11 @@ namespace {
 
 // An input field as Qt's own interface presents it, but with one attribute
 // run over the whole text: Qt gives an empty run at each offset, which Orca
-// joins one character short ("100" for "1000").
+// joins one character short ("100" for "1000"). Qt's
+// QAccessibleLineEdit::attributes() (src/widgets/accessible/simplewidgets.cpp)
+// does so in Qt 4 and still in 6.4 and 6.8.2 (Debian 12, 13); we know of no
+// report of it in Qt's tracker. tests/ui/qt_workarounds_test.cpp fails once
+// a Qt gives one run itself: from that version on, this class can go.
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
