@@ -16,10 +16,12 @@ class QtWorkaroundsTest : public QObject {
     Q_OBJECT
 
 private slots:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Qt's interface of a plain QLineEdit gives, at each offset, an empty
-    // attribute run there; Orca joins the text from the runs and says
+    // attribute run there; Orca 43 joins the text from the runs and says
     // "100" for "1000". ui/screen_reader.cpp (EditAccessible) gives one run
-    // over the whole text instead.
+    // over the whole text instead, on the Qt versions before 6.8 (with 6.8
+    // comes Orca 48, which reads the field whole all the same).
     void aLineEditsAttributeRunIsEmpty() {
         QLineEdit edit;
         edit.show();
@@ -39,6 +41,7 @@ private slots:
                                     .arg(offset)));
         }
     }
+#endif
 
     // A shown QMessageBox turns its label's word wrapping back on at every
     // layout change and narrows itself to at most 500 pixels (or half the
