@@ -334,11 +334,14 @@ def application_processes():
 
 
 class ShownStates:
-    """The states the program tells have come on ("showing", "visible")
-    while it lives; take_in() takes in the events that have arrived."""
+    """The states the program of process pid tells have come on ("showing",
+    "visible") since start(); take_in() takes in the events that have
+    arrived. Made before the program starts: Qt tells only of the events a
+    listener had registered when it asked, and learns of later ones only
+    after a while."""
 
-    def __init__(self, pid):
-        self.pid = pid
+    def __init__(self):
+        self.pid = None
         self.states = set()
         self._context = GLib.MainContext.default()
         self._listener = Atspi.EventListener.new(self._note)
@@ -346,8 +349,13 @@ class ShownStates:
         for kind in self._types:
             self._listener.register(kind)
 
+    def start(self, pid):
+        self.take_in()
+        self.pid = pid
+        self.states.clear()
+
     def _note(self, event):
-        if event.detail1 != 1:
+        if event.detail1 != 1 or self.pid is None:
             return
         try:
             if event.source.get_process_id() != self.pid:
@@ -364,6 +372,7 @@ class ShownStates:
         self.take_in()
         for kind in self._types:
             self._listener.deregister(kind)
+        self._types = ()
 
 
 class UsersOrca:
@@ -434,6 +443,8 @@ class OrcaTestCase(WindowTestCase):
                 pass
         listener = Atspi.EventListener.new(note)
         listener.register("window:activate")
+        self.shown = ShownStates()
+        self.addCleanup(self.shown.close)
         try:
             program = desktop.spawn([self.options.program], "program.log")
             self.addCleanup(self.end_heard, program)
@@ -486,7 +497,8 @@ class OrcaTestCase(WindowTestCase):
         speech.wait_for(r"Pflegestufe 3:")
         # The other page by keyboard; the review reads its text and the
         # contact panel.
-        shown = ShownStates(program.pid)
+        shown = self.shown
+        shown.start(program.pid)
         desktop.key("ctrl+Tab")
         # Orca 48 passes the tab list on its way to the tab; it takes two
         # presses as a double one only where its focus is the same for both.
