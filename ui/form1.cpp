@@ -281,10 +281,13 @@ void TForm1::bindEvents() {
     bind(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
     bind(Panel1, &Panel::clicked, &TForm1::Panel1Click);
     bind(Label15, &Label::clicked, &TForm1::Label15Click);
-    // Only a screen reader that listens holds objects to renew.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Only a screen reader that listens holds objects to renew. With Qt 6.8
+    // comes Orca 48, which reads a page shown without (ui/screen_reader.h).
     connect(TabbedNotebook1, &TabbedNotebook::pageShown, this, [](QWidget* page) {
         if (QAccessible::isActive()) renewAccessibleObjects(page);
     });
+#endif
 }
 
 // --- Handlers -----------------------------------------------------------------

@@ -73,7 +73,10 @@ KindLook lookOf(DialogKind kind) {
 // QMessageBox turns word wrapping back on and narrows itself to at most
 // 500 pixels whenever its layout changes. The lines arrive already broken for
 // half the screen, so this box keeps its label unwrapped and sizes itself to
-// the lines instead.
+// the lines instead. That is QMessageBox's design, not a fault reported to
+// Qt: QMessageBoxPrivate::updateSize() (src/widgets/dialogs/qmessagebox.cpp)
+// does it on each LayoutRequest, in 6.4 and 6.8.2 (Debian 12, 13) alike.
+// tests/ui/qt_workarounds_test.cpp fails once a Qt keeps the label unwrapped.
 class ExplanationBox : public QMessageBox {
 public:
     ExplanationBox(QMessageBox::Icon icon, const QString& caption, QWidget* parent)

@@ -12,9 +12,17 @@
 namespace kerbolin {
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // An input field as Qt's own interface presents it, but with one attribute
 // run over the whole text: Qt gives an empty run at each offset, which Orca
-// joins one character short ("100" for "1000").
+// joins one character short ("100" for "1000"). Qt's
+// QAccessibleLineEdit::attributes() (src/widgets/accessible/simplewidgets.cpp)
+// does so in Qt 4 and still in 6.8.2; we know of no report of it in Qt's
+// tracker. Orca 48, with Qt 6.8 on Debian 13, reads the field whole from
+// Qt's own interface (the Orca test passes there without this class), so
+// it is built for the Qt of Debian 12 and its Orca 43 only.
+// tests/ui/qt_workarounds_test.cpp fails once such a Qt gives one run
+// itself: then this class can go.
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
@@ -128,7 +136,6 @@ private:
     int atCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Before Qt had announcements, a status message is a notification of its
 // window that appears with its text: Orca says a notification when it is
 // shown, and nothing else of what changes outside the focus.
@@ -146,17 +153,15 @@ public:
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 };
-#endif
 
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String(Edit::staticMetaObject.className()))
         return new EditAccessible(static_cast<QLineEdit*>(object));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (className == QLatin1String(StatusMessage::staticMetaObject.className()))
         return new NotificationAccessible(static_cast<StatusMessage*>(object));
-#endif
     return nullptr;
 }
+#endif
 
 // Tells a screen reader where the focus is, as Qt does when it moves. (Of
 // the window itself Qt tells only when it is activated, by events it makes
@@ -196,7 +201,9 @@ private:
 }  // namespace
 
 void installAccessibleInterfaces() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(programInterfaces);
+#endif
     new LateScreenReader(QCoreApplication::instance());
 }
 

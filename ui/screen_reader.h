@@ -61,7 +61,15 @@ private:
 // they are visible, so it would keep them out of its review. Under new
 // identities it reads them afresh: the page itself and every control on
 // it. Qt made an object for each as it enabled and showed the page, so
-// none is made here only to be dropped.
+// none is made here only to be dropped. Qt's AT-SPI adaptor (AtSpiAdaptor::
+// notify() in src/gui/accessible/linux/atspiadaptor.cpp) turns a shown
+// object into a change of "showing" alone, in 6.4 and 6.8 alike, and the
+// screen reader's AT-SPI library keeps the "visible" it read before; we know
+// of no report of it in Qt's tracker. Orca 43 (Debian 12) then leaves a page
+// it reviewed hidden out of its review; Orca 48, which comes with Qt 6.8
+// (Debian 13), reads the page without the renewal, so the window renews
+// only with a Qt before 6.8. The Orca test checks that Qt still tells no
+// "visible": once it does, this renewal can go for that version.
 void renewAccessibleObjects(QWidget* page);
 
 }  // namespace kerbolin

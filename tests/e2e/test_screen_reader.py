@@ -210,22 +210,27 @@ class Speech:
 
 
 class ScreenReaderDesktop(Desktop):
-    """A desktop with Orca listening and speaking into a file."""
+    """A desktop with Orca listening and speaking into a file. customized:
+    the test's Orca (ORCA_CUSTOMIZATIONS), heard as it gives its texts to
+    speech-dispatcher; else Orca as Debian ships it, heard as the speech
+    module got the texts, as a user would hear them."""
 
-    def __init__(self):
+    def __init__(self, customized=True):
         super().__init__()
         try:
             for var in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORM"):
                 self.env.pop(var, None)
             spoken = os.path.join(self.tmp, "spoken.txt")
-            open(spoken, "w").close()
-            self.speech = Speech(spoken)
+            synthesized = os.path.join(self.tmp, "synthesized.txt")
+            for path in (spoken, synthesized):
+                open(path, "w").close()
+            self.speech = Speech(spoken if customized else synthesized)
             config = os.path.join(self.tmp, "speech-dispatcher")
             os.makedirs(os.path.join(config, "modules"))
             with open(os.path.join(config, "speechd.conf"), "w") as f:
                 f.write(SPEECHD_CONF)
             with open(os.path.join(config, "modules", "textfile.conf"), "w") as f:
-                f.write(TEXTFILE_CONF.format(synthesized=os.path.join(self.tmp, "synthesized.txt")))
+                f.write(TEXTFILE_CONF.format(synthesized=synthesized))
             socket = os.path.join(self.tmp, "speechd.sock")
             self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
             self.spawn(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
@@ -233,10 +238,11 @@ class ScreenReaderDesktop(Desktop):
             wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket))
             # Alone in its process table there is no other Orca to replace.
             check_own_process_table()
-            orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
-            os.makedirs(orca_data)
-            with open(os.path.join(orca_data, "orca-customizations.py"), "w") as f:
-                f.write(ORCA_CUSTOMIZATIONS.format(spoken=spoken))
+            if customized:
+                orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+                os.makedirs(orca_data)
+                with open(os.path.join(orca_data, "orca-customizations.py"), "w") as f:
+                    f.write(ORCA_CUSTOMIZATIONS.format(spoken=spoken))
             # Orca tells the desktop that it has started once it listens to
             # every program; of a program started before that, it may hear
             # something or nothing.
@@ -327,6 +333,48 @@ def application_processes():
     return found
 
 
+class ShownStates:
+    """The states the program of process pid tells have come on ("showing",
+    "visible") since start(); take_in() takes in the events that have
+    arrived. Made before the program starts: Qt tells only of the events a
+    listener had registered when it asked, and learns of later ones only
+    after a while."""
+
+    def __init__(self):
+        self.pid = None
+        self.states = set()
+        self._context = GLib.MainContext.default()
+        self._listener = Atspi.EventListener.new(self._note)
+        self._types = ("object:state-changed:showing", "object:state-changed:visible")
+        for kind in self._types:
+            self._listener.register(kind)
+
+    def start(self, pid):
+        self.take_in()
+        self.pid = pid
+        self.states.clear()
+
+    def _note(self, event):
+        if event.detail1 != 1 or self.pid is None:
+            return
+        try:
+            if event.source.get_process_id() != self.pid:
+                return
+        except GLib.Error:  # gone
+            return
+        self.states.add(event.type.rsplit(":", 1)[1])
+
+    def take_in(self):
+        while self._context.iteration(False):
+            pass
+
+    def close(self):
+        self.take_in()
+        for kind in self._types:
+            self._listener.deregister(kind)
+        self._types = ()
+
+
 class UsersOrca:
     """A process named orca of this user, as the user's own screen reader
     would be, to see that the test leaves it alone: any program run under
@@ -354,14 +402,17 @@ class UsersOrca:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class HeardThroughOrca(WindowTestCase):
+class OrcaTestCase(WindowTestCase):
+    """What a blind user does and hears; the Orca is the subclass's."""
+
+    customized = True
 
     @classmethod
     def setUpClass(cls):
         # The user's Orca runs already when the test's Orca starts.
         cls.users_orca = UsersOrca()
         try:
-            WindowTestCase.desktop = ScreenReaderDesktop()
+            WindowTestCase.desktop = ScreenReaderDesktop(cls.customized)
         except BaseException:
             cls.users_orca.close()
             raise
@@ -392,6 +443,8 @@ class HeardThroughOrca(WindowTestCase):
                 pass
         listener = Atspi.EventListener.new(note)
         listener.register("window:activate")
+        self.shown = ShownStates()
+        self.addCleanup(self.shown.close)
         try:
             program = desktop.spawn([self.options.program], "program.log")
             self.addCleanup(self.end_heard, program)
@@ -412,9 +465,6 @@ class HeardThroughOrca(WindowTestCase):
         wait_for(f"the program (process {program.pid}) to leave the accessibility bus",
                  lambda: program.pid not in application_processes(),
                  describe=lambda: f"processes of the applications there: {application_processes()}")
-
-    def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
-        self.hear_results_fields_pages_and_explanations(self.start_heard())
 
     def hear_results_fields_pages_and_explanations(self, program):
         desktop = self.desktop
@@ -441,18 +491,44 @@ class HeardThroughOrca(WindowTestCase):
         desktop.key("Return")
         self.assert_field_text_read(speech.wait_for(FIELD_TEXT, "Betrag der benötigten Sachleistungen"))
 
+        # The review of this page first: the screen reader learns then what
+        # it can of the other page, hidden.
+        desktop.key("KP_Add", "KP_Add")
+        speech.wait_for(r"Pflegestufe 3:")
         # The other page by keyboard; the review reads its text and the
         # contact panel.
+        shown = self.shown
+        shown.start(program.pid)
         desktop.key("ctrl+Tab")
         # Orca 48 passes the tab list on its way to the tab; it takes two
         # presses as a double one only where its focus is the same for both.
-        speech.wait_for(r"Infos für soz\. +Dienste page tab\.")
+        speech.wait_for(r"Infos für soz\. +Dienste page tab\.", meanwhile=shown.take_in)
         desktop.key("KP_Add", "KP_Add")  # twice: review the whole window
         speech.wait_for("Wenn Sie Interesse an Software für", "Tagespflegestätten",
-                        "Software für Sozial- und Rettungsdienste", r"Tel\. ?\+ Fax:")
+                        "Software für Sozial- und Rettungsdienste", r"Tel\. ?\+ Fax:",
+                        meanwhile=shown.take_in)
+        shown.close()
+        # Qt tells that the page's objects are showing, never that they are
+        # visible, so the window gives them new objects (ui/screen_reader.h).
+        self.assertIn("showing", shown.states, "Qt told nothing of the page shown")
+        self.assertNotIn("visible", shown.states,
+                         "Qt now tells that a page shown is visible: renewAccessibleObjects may no "
+                         "longer be needed with this Qt")
         desktop.key("ctrl+Prior")
         speech.wait_for("DM-Berechnung")
         self.assertIsNone(program.poll(), "the program ended")
+
+    def assert_field_text_read(self, said):
+        # Orca reads the selected text twice, as the selection and with the
+        # field; neither may lose a digit.
+        self.assertNotRegex(said, FIELD_TEXT_CUT)
+
+
+class HeardThroughOrca(OrcaTestCase):
+    """The test's Orca: deterministic under load (ORCA_CUSTOMIZATIONS)."""
+
+    def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
+        self.hear_results_fields_pages_and_explanations(self.start_heard())
 
     def test_a_window_up_before_the_accessibility_stack_is_heard_once_it_answers(self):
         # The program asks the accessibility stack for its bus without
@@ -557,10 +633,33 @@ class HeardThroughOrca(WindowTestCase):
             self.assertEqual(second.returncode, 0, f"the second run failed:\n{log.read()[-6000:]}")
         self.assertTrue(self.users_orca.alive(), "the user's own Orca was ended")
 
-    def assert_field_text_read(self, said):
-        # Orca reads the selected text twice, as the selection and with the
-        # field; neither may lose a digit.
-        self.assertNotRegex(said, FIELD_TEXT_CUT)
+
+class HeardThroughDebiansOrca(OrcaTestCase):
+    """Orca as Debian ships it, without the test's customizations, heard as
+    speech-dispatcher's module got its texts: what a user of it hears."""
+
+    customized = False
+
+    def test_a_blind_user_hears_results_fields_pages_and_explanations(self):
+        self.hear_results_fields_pages_and_explanations(self.start_heard())
+
+    def test_a_box_is_read_whole_in_a_second_start(self):
+        # Orca 48 remembers objects by their address: a second start of the
+        # program may put a box's text where the first one had a control.
+        for start in range(2):
+            with self.subTest(start=start):
+                program = self.start_heard()
+                desktop = self.desktop
+                desktop.type("1000")
+                desktop.speech.wait_for(*map(re.escape, RESULTS_AFTER_1000))
+                desktop.key("Tab")
+                desktop.speech.wait_for("Erklärung Pflegestufe 1")
+                desktop.key("space")
+                desktop.speech.wait_for(r"1000 DM Sachleistungen", r"Pflegestufe I\b",
+                                        r"Berechnung des Pflegegeldes nicht möglich")
+                desktop.key("Return")
+                desktop.speech.wait_for(FIELD_TEXT)
+                self.end_heard(program)
 
 
 if __name__ == "__main__":

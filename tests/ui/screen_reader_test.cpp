@@ -260,6 +260,7 @@ private slots:
                  QStringList{"Pflegestufe 1: nicht möglich. Pflegestufe 2: 355.56 DM. Pflegestufe 3: 835.71 DM."});
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)  // the field's own text interface, see ui/screen_reader.cpp
     // Qt gives an empty run at each offset; the screen reader joins them
     // into a text one character short.
     void theFieldsTextIsOneAttributeRun() {
@@ -278,6 +279,7 @@ private slots:
         text->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(0, 4));
     }
+#endif
 
     // What a screen reader asks of a field beside its text: that it can be
     // edited, and its value, as the user types.
@@ -404,6 +406,7 @@ private slots:
         }
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)  // the field's own text interface, see ui/screen_reader.cpp
     // Selecting through the interface is what the user then sees selected,
     // and what the user selects is what the interface reports.
     void theFieldsSelection() {
@@ -501,6 +504,7 @@ private slots:
         form->Edit1->repaint();
         QVERIFY(field.contains(text->characterRect(0)));
     }
+#endif
 
     // Editing through the interface edits the field as typing would: the
     // results follow, by the field's own rules.
