@@ -10,8 +10,8 @@ each goes to $KERBOLIN_SCREENSHOTS, to be looked at."""
 import os
 import pathlib
 
-from browser import INFORMATION_PAGE, TIMEOUT, PageTestCase, main
-from selenium.webdriver.support.ui import WebDriverWait
+from browser import INFORMATION_PAGE, PageTestCase, main
+from test_hints import HINTS
 from window_cases import TYPING
 
 AXE = pathlib.Path(os.environ.get("KERBOLIN_AXE", ""))
@@ -177,6 +177,8 @@ class Layouts(PageTestCase):
                 # The window's own layout where it fits: the tabs side by side
                 # at their places in it.
                 self.assertEqual(self.element("TabbedNotebook1-tab1").rect["x"] == 8 + 162, fits)
+                # A touch screen shows its keyboard of digits and separators.
+                self.assertEqual([self.element(f).get_attribute("inputmode") for f, *_ in TYPED], ["decimal"] * 2)
                 self.type_and_read()
                 self.screenshot(layout)
                 for page in ("calculation", "information"):
@@ -189,6 +191,18 @@ class Layouts(PageTestCase):
                         self.assertEqual(self.small_targets(44 if touch else 24), [])
                         self.assertEqual(self.misplaced_texts(), [])
                         self.assertEqual(self.axe_violations(), [])
+
+    def test_a_tap_shows_the_hint_on_a_touch_screen(self):
+        self.start_in("phone")
+        bounds = self.element("Label5").rect
+        point = {"x": bounds["x"] + bounds["width"] / 2, "y": bounds["y"] + bounds["height"] / 2}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        hint = self.element("HintWindow")
+        self.wait_until("the hint", dict(HINTS)["Label5"],
+                        lambda: None if hint.get_property("hidden") else hint.get_property("textContent"))
+        self.screenshot("phone-hint")
+        self.assertLessEqual(hint.rect["x"] + hint.rect["width"], LAYOUTS["phone"][0])
 
     def test_the_users_text_settings_leave_every_text_in_its_control(self):
         settings = [("text spacing", None, TEXT_SPACING), ("minimum font size", MINIMUM_FONT_SIZE, None)]
@@ -211,10 +225,11 @@ class Layouts(PageTestCase):
         self.wait_until("forced colours", True, lambda: self.run_script(
             "return matchMedia('(forced-colors: active)').matches;"))
         self.screenshot("desk-forced-colours")
-        edgeless = self.run_script(SHOWN_CONTROLS + """
+        edgeless = self.run_script("""
             const seen = (style, side) => style[side + "Style"] !== "none" && parseFloat(style[side + "Width"]) > 0 &&
                                           !/rgba\\(.*, 0\\)|transparent/.test(style[side + "Color"]);
-            return controls.filter((e) => e.matches("input, button, .panel, [role=tab]")).filter((e) => {
+            const targets = [...document.querySelectorAll("#Form1 :is(input, button, .panel), [role=tab]")];
+            return targets.filter((e) => e.getClientRects().length > 0).filter((e) => {
                 const style = getComputedStyle(e);
                 const sides = e.matches("[role=tab]") ? ["borderTop", "borderLeft", "borderRight"]
                     : ["borderTop", "borderLeft", "borderRight", "borderBottom"];
@@ -230,6 +245,25 @@ class Layouts(PageTestCase):
                     const style = getComputedStyle(document.activeElement);
                     return style.outlineStyle !== "none" && parseFloat(style.outlineWidth) > 0;
                 """))
+
+    def test_dark_colours_where_the_user_chose_them(self):
+        for layout in ("desk", "phone"):
+            with self.subTest(layout=layout):
+                self.start_in(layout)
+                self.emulate(prefers_color_scheme="dark")
+                self.wait_until("a dark window", True, lambda: self.run_script("""
+                    const [r, g, b] = getComputedStyle(document.getElementById("Form1")).backgroundColor
+                        .match(/\\d+/g).map(Number);
+                    return r + g + b < 3 * 96;"""))
+                self.type_and_read()
+                self.screenshot(f"{layout}-dark")
+                self.assertEqual(self.axe_violations(), [])
+                self.key("Tab")
+                self.wait_for_focus("BitBtn4")
+                self.key("space")
+                self.wait_for_box()
+                self.screenshot(f"{layout}-dark-box")
+                self.assertEqual(self.axe_violations(), [])
 
     def test_print_shows_the_calculation_and_the_explanation_as_text(self):
         self.start_in("desk")
