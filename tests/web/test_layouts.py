@@ -112,8 +112,9 @@ class Layouts(PageTestCase):
         """, size)
 
     def misplaced_texts(self):
-        """Texts that stand outside their control, and pairs of controls
-        whose texts lie on each other (the rectangles of the texts' lines)."""
+        """Controls that stand outside their group box or panel, texts that
+        stand outside their control, and pairs of controls whose texts lie on
+        each other (the rectangles of the texts' words)."""
         return self.run_script(SHOWN_CONTROLS + """
             const lines = controls.map((e) => {
                 const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
@@ -131,12 +132,16 @@ class Layouts(PageTestCase):
                 return [e, e.getBoundingClientRect(), rects];
             });
             const found = [];
+            const inside = (r, box) => r.left >= box.left - 0.5 && r.right <= box.right + 0.5 &&
+                                       r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5;
+            for (const [e, box] of lines) {
+                const parent = e.parentElement.closest(".groupbox, .panel");
+                if (parent && !inside(box, parent.getBoundingClientRect())) found.push("outside its box " + e.id);
+            }
             const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
                                       Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
             for (const [e, box, rects] of lines) {
-                if (rects.some((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5 ||
-                                      r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5))
-                    found.push("outside " + e.id);
+                if (!rects.every((r) => inside(r, box))) found.push("outside " + e.id);
             }
             lines.forEach(([e, , a], i) => lines.slice(i + 1).forEach(([o, , b]) => {
                 if (a.some((r) => b.some((q) => overlap(r, q)))) found.push(e.id + " on " + o.id);
@@ -191,6 +196,33 @@ class Layouts(PageTestCase):
                         self.assertEqual(self.small_targets(44 if touch else 24), [])
                         self.assertEqual(self.misplaced_texts(), [])
                         self.assertEqual(self.axe_violations(), [])
+
+    def test_a_box_fits_the_screen_with_its_caption_in_view(self):
+        # At 400 % with a minimum font size, the box is higher than the screen.
+        for layout, preferences in (("phone", None), ("zoom400", MINIMUM_FONT_SIZE)):
+            with self.subTest(layout=layout):
+                self.start_in(layout, preferences)
+                # The longest explanation.
+                self.type("1000")
+                self.key("Tab", "Tab")
+                self.wait_for_focus("BitBtn2")
+                self.key("space")
+                caption, _, _ = self.wait_for_box()
+                # Scrolled to its end.
+                seen = self.run_script("""
+                    const box = [...document.querySelectorAll("dialog")].find((d) => d.open);
+                    box.scrollTop = box.scrollHeight;
+                    const d = document.documentElement, r = box.getBoundingClientRect();
+                    const c = box.querySelector(".titlebar").getBoundingClientRect();
+                    const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 &&
+                                             a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+                    return [inside(r, {left: 0, top: 0, right: innerWidth, bottom: innerHeight}), inside(c, r),
+                            document.elementFromPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2)?.textContent];
+                """)
+                self.screenshot(f"{layout}-box")
+                self.assertEqual(seen, [True, True, caption])
+                self.key("Return")
+                self.wait_until_no_box()
 
     def test_a_tap_shows_the_hint_on_a_touch_screen(self):
         self.start_in("phone")

@@ -319,6 +319,8 @@ class Page:
         lines, columns, column = self.lines(key)
         width = max([len(line) for _, line in lines] + [1])
         rules = [f"{selector}{{display:grid;grid-template-columns:repeat({width},auto)}}"]
+        # The reading order, for where the grid stacks its cells (flow.css).
+        order = 0
         for number, (kind, line) in enumerate(lines, start=first_row):
             for index, row in enumerate(line, start=1):
                 if len(line) == 1:
@@ -327,7 +329,8 @@ class Page:
                     place = str(columns.index(column(row)) + 1)
                 else:
                     place = str(index)
-                rules.append(f"#{row['name']}{{grid-row:{number};grid-column:{place}}}")
+                order += 1
+                rules.append(f"#{row['name']}{{grid-row:{number};grid-column:{place};order:{order}}}")
         return "".join(rules)
 
     def window(self):

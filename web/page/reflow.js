@@ -21,6 +21,17 @@
   const observer = new ResizeObserver(fitToTextSettings);
   probes.forEach((probe) => observer.observe(probe));
 
+  // A group box whose grid is wider than the box stacks its controls.
+  const groups = [...document.querySelectorAll("#Form1 .groupbox")];
+  function stackWhereCrowded() {
+    for (const group of groups) {
+      group.classList.remove("stacked");
+      group.classList.toggle("stacked", group.scrollWidth > group.clientWidth);
+    }
+  }
+  const crowding = new ResizeObserver(stackWhereCrowded);
+  groups.forEach((group) => crowding.observe(group));
+
   // A print shows the open box's caption and text below the window, where
   // the box itself would lie over it.
   const printed = document.getElementById("PrintedBox");
