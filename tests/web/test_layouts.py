@@ -236,6 +236,17 @@ class Layouts(PageTestCase):
         self.screenshot("phone-hint")
         self.assertLessEqual(hint.rect["x"] + hint.rect["width"], LAYOUTS["phone"][0])
 
+    def test_the_window_grows_with_the_browsers_font_size(self):
+        # 24 px instead of the browser's default 16: the window at 150 %.
+        self.start_in("desk", {"webkit.webprefs.default_font_size": 24})
+        self.type_and_read()
+        self.screenshot("desk-font-size-24")
+        self.assertEqual(self.run_script("""
+            const window = document.getElementById("Form1").getBoundingClientRect();
+            return [window.width, window.height, document.getElementById("TabbedNotebook1-tab1").getBoundingClientRect().x];
+        """), [508 * 1.5, 459 * 1.5, (8 + 162) * 1.5])
+        self.assertEqual(self.misplaced_texts(), [])
+
     def test_the_users_text_settings_leave_every_text_in_its_control(self):
         settings = [("text spacing", None, TEXT_SPACING), ("minimum font size", MINIMUM_FONT_SIZE, None)]
         for setting, preferences, style in settings:
