@@ -90,7 +90,8 @@ class Layouts(PageTestCase):
             return controls.filter((e) => {
                 e.scrollIntoView({block: "nearest", inline: "nearest"});
                 const r = e.getBoundingClientRect();
-                return r.left < -0.5 || r.top < -0.5 || r.right > d.clientWidth + 0.5 || r.bottom > d.clientHeight + 0.5;
+                return r.left < -0.5 || r.top < -0.5 ||
+                       r.right > d.clientWidth + 0.5 || r.bottom > d.clientHeight + 0.5;
             }).map((e) => e.id || e.textContent);
         """)
 
@@ -243,7 +244,8 @@ class Layouts(PageTestCase):
         self.screenshot("desk-font-size-24")
         self.assertEqual(self.run_script("""
             const window = document.getElementById("Form1").getBoundingClientRect();
-            return [window.width, window.height, document.getElementById("TabbedNotebook1-tab1").getBoundingClientRect().x];
+            const tab = document.getElementById("TabbedNotebook1-tab1").getBoundingClientRect();
+            return [window.width, window.height, tab.x];
         """), [508 * 1.5, 459 * 1.5, (8 + 162) * 1.5])
         self.assertEqual(self.misplaced_texts(), [])
 

@@ -48,5 +48,6 @@
     printed.replaceChildren(caption, text);
   }
   const boxes = new MutationObserver(copyOpenBox);
-  document.querySelectorAll("dialog.box").forEach((box) => boxes.observe(box, { attributes: true, attributeFilter: ["open"] }));
+  document.querySelectorAll("dialog.box").forEach((box) =>
+    boxes.observe(box, { attributes: true, attributeFilter: ["open"] }));
 })();
