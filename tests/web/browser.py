@@ -56,7 +56,7 @@ KEYS = {
 MODIFIERS = {"shift": Keys.SHIFT, "ctrl": Keys.CONTROL, "alt": Keys.ALT}
 
 
-def chromium_options(profile):
+def chromium_options(profile, preferences=None):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -70,20 +70,24 @@ def chromium_options(profile):
     # The console (page errors, policy violations) and the network events.
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     options.add_experimental_option("perfLoggingPrefs", {"enableNetwork": True, "enablePage": False})
+    # The user's settings of the profile (a minimum font size ...).
+    if preferences:
+        options.add_experimental_option("prefs", preferences)
     return options
 
 
 class Browser:
     """One headless Chromium with a new profile, on the page."""
 
-    def __init__(self, page):
+    def __init__(self, page, preferences=None):
         self.profile = tempfile.mkdtemp(prefix="kerbolin-web-")
         self.url = pathlib.Path(page).resolve().as_uri()
         service = Service(CHROMEDRIVER, log_output=os.path.join(self.profile, "chromedriver.log")) \
             if "log_output" in Service.__init__.__code__.co_varnames else \
             Service(CHROMEDRIVER, log_path=os.path.join(self.profile, "chromedriver.log"))
         try:
-            self.driver = webdriver.Chrome(service=service, options=chromium_options(os.path.join(self.profile, "p")))
+            options = chromium_options(os.path.join(self.profile, "p"), preferences)
+            self.driver = webdriver.Chrome(service=service, options=options)
         except BaseException:
             shutil.rmtree(self.profile, ignore_errors=True)
             raise
@@ -142,14 +146,15 @@ class PageTestCase(unittest.TestCase):
             browser, self.browser = self.browser, None
             browser.close()
 
-    def start(self, *scripts, url=None):
+    def start(self, *scripts, url=None, preferences=None):
         """A fresh browser on the page, once the page is in use: the
         calculation page shown and the focus in Edit1. Each of scripts runs
         in the page before the page's own (to take away what an older
         browser lacks); url is where the page is served, if not from its
-        file."""
+        file; preferences are the profile's settings (a minimum font
+        size ...)."""
         self.quit()
-        self.browser = Browser(self.options.page)
+        self.browser = Browser(self.options.page, preferences)
         self.driver = self.browser.driver
         if url:
             self.browser.url = url

@@ -67,6 +67,27 @@ EXTRA_TEXT = {
 # 26 high, and the advertising text's lines are 19 apart.
 TEXT_HEIGHTS = {"Parent": 16, "TimesNewRoman": 13, "ArialBold": 19, "MsSansSerif": 13}
 
+# Sizes are in rem, so that they follow the font size the user gave the
+# browser; at its default of 16 px one design pixel is one CSS pixel.
+DEFAULT_FONT_SIZE = 16
+
+
+def rem(pixels):
+    return f"{pixels / DEFAULT_FONT_SIZE:.10g}rem" if pixels else "0"
+
+
+# The page flows in one column at the screen's width where the window does
+# not fit (in em, which media queries take from the user's font size), on
+# a touch screen, on paper, and where the page script found the user's text
+# settings need more room than the window has (the class "flow").
+FLOW_MEDIA = "(width < {width}), (pointer: coarse), print"
+FLOW_CLASS = "html.flow"
+# Targets in the flowing page: at least 24 px, 44 px for a finger.
+TARGET_SIZE = 24
+TOUCH_TARGET_SIZE = 44
+# Controls whose left edges are this close stand in one column.
+COLUMN_TOLERANCE = 4
+
 
 def subset_font(path, text):
     """The font cut to the characters of text, as TrueType. The glyphs stay
@@ -99,6 +120,7 @@ class Page:
         self.fonts = {font["font"]: font for font in layout["fonts"]}
         self.pages = [row for row in self.rows if row["kind"] == "TabPage"]
         self.css = []
+        self.flow_css = []
         self.descriptions = []
 
     # --- what the desktop derives from the table -------------------------
@@ -146,26 +168,26 @@ class Page:
 
     def font_css(self, key):
         font = self.fonts[key]
-        return (f"font-family:{css_string(font['family'])};font-size:{font['pixelSize']}px;"
+        return (f"font-family:{css_string(font['family'])};font-size:{rem(font['pixelSize'])};"
                 f"font-weight:{700 if font['bold'] else 400}")
 
     def place(self, row, element_id):
-        rule = [f"top:{row['top']}px"]
+        rule = [f"top:{rem(row['top'])}"]
         parent = self.by_key.get(row["parent"])
         grows_left = row["kind"] == "Label" and row["alignment"] == "right" and not row["wordWrap"]
         if grows_left:
             # Sized to its text, which grows to the left: the right edge stays.
-            rule.append(f"right:{parent['width'] - row['left'] - row['width']}px")
+            rule.append(f"right:{rem(parent['width'] - row['left'] - row['width'])}")
         else:
-            rule.append(f"left:{row['left']}px")
+            rule.append(f"left:{rem(row['left'])}")
         if row["kind"] == "Label" and not row["wordWrap"]:
             # A label takes the height of its text when its caption is set.
             if row["width"] > 0 and not grows_left:
-                rule.append(f"width:{row['width']}px")
+                rule.append(f"width:{rem(row['width'])}")
         else:
-            rule += [f"width:{row['width']}px", f"height:{row['height']}px"]
+            rule += [f"width:{rem(row['width'])}", f"height:{rem(row['height'])}"]
         font = self.font_of(row)
-        rule.append(f"line-height:{self.line_height(font)}px")
+        rule.append(f"line-height:{rem(self.line_height(font))}")
         if row["font"] != "Parent":
             rule.append(self.font_css(row["font"]))
         if row["kind"] == "Label":
@@ -199,14 +221,19 @@ class Page:
         if kind == "TabbedNotebook":
             return self.notebook(row, common)
         inner = "".join(self.element(child) for child in self.in_tab_order(row["key"]))
+        if kind in ("GroupBox", "Panel"):
+            # A group box's caption is its first row.
+            self.flow_css.append(self.flow_grid(f"#{name}", row["key"], 2 if kind == "GroupBox" else 1))
         if kind == "GroupBox":
             return (f'<div {common} class="groupbox" role="group" aria-labelledby="{name}-caption">'
                     f'<span class="caption" id="{name}-caption">{text}</span>{inner}</div>')
         if kind == "Label":
-            classes = "label wrapped" if row["wordWrap"] else "label"
+            classes = "label wrapped" if row["wordWrap"] else f"label {row['alignment']}"
             return f'<span {common} class="{classes}"{self.described(row)}>{text}</span>'
         if kind == "Edit":
-            return (f'<input {common} class="edit" type="text" value="{html.escape(row["text"])}" '
+            # Amounts: a touch screen offers its keyboard of digits and the
+            # decimal separator (a comma, which the key filter takes as a point).
+            return (f'<input {common} class="edit" type="text" inputmode="decimal" value="{html.escape(row["text"])}" '
                     f'autocomplete="off" spellcheck="false" maxlength="{MAX_FIELD_LENGTH}"'
                     f'{self.described(row)}>')
         if kind in ("BitBtn", "Button"):
@@ -224,7 +251,7 @@ class Page:
         for index, page in enumerate(self.children(row["key"])):
             selected = index == self.form["initialPageIndex"]
             tab_id, page_id = f"{name}-tab{index}", f"{name}-page{index}"
-            self.css.append(f"#{tab_id}{{left:{index * tab_width}px}}")
+            self.css.append(f"#{tab_id}{{left:{rem(index * tab_width)}}}")
             # Only the selected tab is in the Tab order (page.js moves it).
             tabs.append(f'<div id="{tab_id}" class="tab" role="tab" tabindex="{0 if selected else -1}" '
                         f'aria-selected="{str(selected).lower()}" aria-controls="{page_id}" '
@@ -232,24 +259,107 @@ class Page:
             inner = "".join(self.element(child) for child in self.in_tab_order(page["key"]))
             pages.append(f'<div id="{page_id}" class="page" role="tabpanel" aria-labelledby="{tab_id}"'
                          f'{"" if selected else " hidden"}>{inner}</div>')
+            self.flow_css.append(self.flow_grid(f"#{page_id}", page["key"]))
         tab_height = TEXT_HEIGHTS["MsSansSerif"] + self.form["tabPadding"]
         margin = self.form["pageMargin"]
-        self.css.append(f"#{name} .tabrow{{height:{tab_height}px;{self.font_css('MsSansSerif')}}}"
-                        f"#{name} .page{{left:{margin}px;top:{tab_height}px;"
-                        f"width:{row['width'] - 2 * margin}px;height:{row['height'] - tab_height - margin}px}}"
-                        f"#{name} .frame{{top:{tab_height - 2}px}}"
-                        # An unselected tab leaves two pixels free on its right.
-                        f"#{name} .tab{{width:{tab_width - 2}px}}"
-                        f"#{name} .tab[aria-selected=\"true\"]{{width:{tab_width}px}}")
+        self.css.append(f"#{name} .tabrow{{height:{rem(tab_height)};{self.font_css('MsSansSerif')}}}"
+                        f"#{name} .page{{left:{rem(margin)};top:{rem(tab_height)};"
+                        f"width:{rem(row['width'] - 2 * margin)};height:{rem(row['height'] - tab_height - margin)}}}"
+                        f"#{name} .frame{{top:{rem(tab_height - 2)}}}"
+                        # The selected tab fills its place; another leaves two
+                        # pixels free on its side away from the selected one.
+                        f"#{name} .tab{{width:{rem(tab_width - 2)}}}"
+                        f"#{name} .tab[aria-selected=\"true\"]{{width:{rem(tab_width)}}}"
+                        f"#{name} .tab:has(~ .tab[aria-selected=\"true\"]){{margin-left:{rem(2)}}}")
         return (f'<div {common} class="notebook"><div class="frame"></div>'
                 f'<div class="tabrow" role="tablist">{"".join(tabs)}</div>{"".join(pages)}</div>')
 
+    # --- the flowing page ------------------------------------------------------
+
+    def lines(self, key):
+        """The controls of one parent as the eye reads them, for the page
+        that flows: lines by their middles (within half a text height), top
+        to bottom, each left to right. A control whose column (its left edge,
+        within a few pixels) holds nothing on another line, such as a field
+        and its unit, gets a line of its own before the line it shares."""
+        rows = [r for r in self.children(key) if r["kind"] != "TabPage"]
+        middle = lambda r: r["top"] + r["height"] / 2
+        lines = []
+        for row in sorted(rows, key=lambda r: (middle(r), r["left"])):
+            if lines and middle(row) - middle(lines[-1][0]) <= self.form["designTextHeight"] / 2:
+                lines[-1].append(row)
+            else:
+                lines.append([row])
+        lefts = sorted({r["left"] for r in rows})
+        column_of = {}
+        for left in lefts:
+            near = [c for c in set(column_of.values()) if abs(left - c) <= COLUMN_TOLERANCE]
+            column_of[left] = near[0] if near else left
+        column = lambda r: column_of[r["left"]]
+        lines_in = {c: sum(any(column(r) == c for r in line) for line in lines) for c in set(column_of.values())}
+        result = []
+        for line in lines:
+            line.sort(key=lambda r: r["left"])
+            alone = [r for r in line if lines_in[column(r)] == 1]
+            if alone and len(alone) < len(line):
+                result.append(("own", alone))
+                line = [r for r in line if r not in alone]
+            result.append(("shared", line))
+        shared_columns = sorted({column(r) for kind, line in result if kind == "shared" and len(line) > 1
+                                 for r in line})
+        return result, shared_columns, column
+
+    def flow_grid(self, selector, key, first_row=1):
+        """The parent as a grid: its lines as rows from first_row on, the
+        columns that its lines share as columns; a control alone on its line
+        spans them."""
+        lines, columns, column = self.lines(key)
+        width = max([len(line) for _, line in lines] + [1])
+        rules = [f"{selector}{{display:grid;grid-template-columns:repeat({width},auto)}}"]
+        # The reading order, for where the grid stacks its cells (flow.css).
+        order = 0
+        for number, (kind, line) in enumerate(lines, start=first_row):
+            for index, row in enumerate(line, start=1):
+                if len(line) == 1:
+                    place = "1/-1"
+                elif kind == "shared" and len(columns) == width:
+                    place = str(columns.index(column(row)) + 1)
+                else:
+                    place = str(index)
+                order += 1
+                rules.append(f"#{row['name']}{{grid-row:{number};grid-column:{place};order:{order}}}")
+        return "".join(rules)
+
     def window(self):
         form = self.form
-        self.css.append(f"#Form1{{width:{form['clientWidth']}px;height:{form['clientHeight']}px;"
+        self.css.append(f"#Form1{{width:{rem(form['clientWidth'])};height:{rem(form['clientHeight'])};"
                         f"{self.font_css('Parent')}}}")
         inner = "".join(self.element(row) for row in self.in_tab_order("Form1"))
-        return f'<div id="Form1" class="form">{inner}</div>'
+        return f'<div id="Form1" class="form">{inner}{self.probes()}</div>'
+
+    def probes(self):
+        """One hidden text in each font with the font's size and line height
+        in the window, which the page script compares with what the user's
+        settings make of them (reflow.js)."""
+        spans = []
+        for key, font in self.fonts.items():
+            # Two words of a text shown in the font, so that the font has
+            # their characters.
+            shown = next(r["text"] for r in self.rows if r["text"] and
+                         (key == "MsSansSerif" if r["kind"] == "TabPage" else self.font_of(r) == key))
+            words = html.escape(" ".join(shown.split()[:2]), quote=False)
+            self.css.append(f".probe-{key}{{{self.font_css(key)};line-height:{rem(self.line_height(key))}}}")
+            spans.append(f'<span class="probe probe-{key}" aria-hidden="true" '
+                         f'data-font-size="{rem(font["pixelSize"])[:-3]}" '
+                         f'data-line-height="{rem(self.line_height(key))[:-3]}">{words}</span>')
+        return "".join(spans)
+
+    def flow_style(self):
+        """The rules of the flowing page, under the media where it flows and
+        under the class the page script sets."""
+        rules = (HERE / "flow.css").read_text() + "".join(self.flow_css)
+        media = FLOW_MEDIA.format(width=f"{self.form['clientWidth'] / DEFAULT_FONT_SIZE:.10g}em")
+        return f"@media {media}{{{rules}}}\n" + f"{FLOW_CLASS}{{{rules}}}\n"
 
     def behaviour(self):
         """What the page script needs of the table: the pages' captions,
@@ -383,9 +493,10 @@ def build(layout, core_js, core_wasm, title, icon):
     # Every text is in one of the page's own fonts: the window's font is
     # the document's too, for the texts that only a screen reader reads
     # (the heading), so that no font of the system is looked up.
-    style = (HERE / "page.css").read_text() + f"body{{{page.font_css('Parent')}}}" + "".join(page.css)
+    style = ((HERE / "page.css").read_text() + f"body{{{page.font_css('Parent')}}}" + "".join(page.css)
+             + page.flow_style())
     script = ("const KERBOLIN_LAYOUT = " + json.dumps(page.behaviour(), ensure_ascii=False, sort_keys=True)
-              + ";\n" + (HERE / "page.js").read_text())
+              + ";\n" + (HERE / "page.js").read_text() + (HERE / "reflow.js").read_text())
     # The core is one script of its own, so that its hash is its own, with
     # what starts it and the fonts as soon as it is read.
     core = (core_js.rstrip() + "\nconst KERBOLIN_EMBEDDED = " + json.dumps(where, sort_keys=True) + ";\n"
@@ -419,9 +530,11 @@ def build(layout, core_js, core_wasm, title, icon):
         f'<script type="application/octet-stream" id="kerbolin-embedded">{embedded}</script>\n'
         f"<script>{core}</script>\n<script>{register}</script>\n<style>{style}</style>\n</head>\n<body>\n"
         # Why the page could not start, if it cannot, comes first; the
-        # window's title is the page's heading, for those who read it.
+        # window's title is the page's heading, for those who read it; the
+        # open box's caption and text follow, for a print (reflow.js).
         + start_failures()
-        + f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
+        + f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}'
+        '<section id="PrintedBox" class="printed"></section></main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
         '<div id="HintWindow" role="tooltip" hidden></div>\n'
         '<div id="StatusMessage" role="status" aria-live="polite" aria-atomic="true" class="unseen"></div>\n'

@@ -34,11 +34,6 @@
       // others.
       tab.tabIndex = i === index ? 0 : -1;
       pages[i].hidden = i !== index;
-      // The selected tab fills its place; another leaves two pixels free on
-      // its side away from the selected one.
-      const width = L.form.tabWidth;
-      tab.style.left = i * width + (i < index ? 2 : 0) + "px";
-      tab.style.width = (i === index ? width : width - 2) + "px";
     });
     if (focusInNotebook) tabs[index].focus();
   }
