@@ -143,12 +143,38 @@ class Layouts(PageTestCase):
                                       Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
             for (const [e, box, rects] of lines) {
                 if (!rects.every((r) => inside(r, box))) found.push("outside " + e.id);
+                // A line of a text on the next one: its line height too small
+                // for the size the user's settings gave the text.
+                if (rects.some((r, i) => rects.slice(i + 1).some((q) => overlap(r, q)))) {
+                    found.push("lines on each other in " + e.id);
+                }
             }
             lines.forEach(([e, , a], i) => lines.slice(i + 1).forEach(([o, , b]) => {
                 if (a.some((r) => b.some((q) => overlap(r, q)))) found.push(e.id + " on " + o.id);
             }));
             return found;
         """)
+
+    def words_on_each_other(self, selector):
+        """The words of the text in selector that lie on another of its
+        words, as a line does on the next when its height is too small."""
+        return self.run_script("""
+            const rects = [];
+            const text = document.querySelector(arguments[0]);
+            const walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+            for (let node; (node = walker.nextNode());) {
+                for (const word of node.textContent.matchAll(/\\S+/g)) {
+                    const range = document.createRange();
+                    range.setStart(node, word.index);
+                    range.setEnd(node, word.index + word[0].length);
+                    rects.push(...[...range.getClientRects()].filter((r) => r.width > 0).map((r) => [word[0], r]));
+                }
+            }
+            const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+                                      Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+            return rects.flatMap(([w, r], i) => rects.slice(i + 1).filter(([, q]) => overlap(r, q))
+                                                    .map(([v]) => w + " on " + v));
+        """, selector)
 
     def axe_violations(self):
         self.run_script(AXE.read_text(encoding="utf-8"))
@@ -222,6 +248,7 @@ class Layouts(PageTestCase):
                 """)
                 self.screenshot(f"{layout}-box")
                 self.assertEqual(seen, [True, True, caption])
+                self.assertEqual(self.words_on_each_other("dialog[open] .text"), [])
                 self.key("Return")
                 self.wait_until_no_box()
 
