@@ -14,7 +14,7 @@
 //
 // Texts. JavaScript strings are UTF-16 and calc/ works in Windows-1252
 // bytes; they cross here by the desktop window's own conversion
-// (ui/windows1252_utf16.h): every UTF-16 code unit becomes one byte, a
+// (calc/windows1252_utf16.h): every UTF-16 code unit becomes one byte, a
 // character that Windows-1252 cannot hold becomes "?" (a character beyond
 // U+FFFF, stored as two code units, counts once; a lone surrogate too), and
 // every byte comes back as its Windows-1252 character (the five undefined
