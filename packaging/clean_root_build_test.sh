@@ -74,12 +74,12 @@ if ! (cd "$scratch/build" && "${runner[@]}" sbuild "${sbuild_options[@]}" "$(bas
     fail "sbuild could not build the package in a clean $suite root"
 fi
 grep -q '^Status: successful' "$scratch/sbuild.log" || { tail -n 40 "$scratch/sbuild.log"; fail "sbuild did not succeed"; }
-deb=$(echo "$scratch"/build/*_"$host_arch".deb)
+deb=$(echo "$scratch"/build/kerbolin_*_"$host_arch".deb)
 [ -f "$deb" ] || fail "sbuild made no package for $host_arch"
 grep '^Build-Time:' "$scratch/sbuild.log" || true
 
 # The files, their modes and owners as the package built here has them.
-reference=$(echo "$package_dir"/*.deb)
+reference=$(echo "$package_dir"/kerbolin_*.deb)
 listing() { dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }'; }
 diff <(listing "$reference") <(listing "$deb") || fail "the clean-root package's files differ from the package built here (< here, > clean root)"
 # The dependencies are the release's; on the release the package here was

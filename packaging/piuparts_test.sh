@@ -31,7 +31,7 @@ fail() {
 # The kept downloads of an earlier run belong to root.
 as_root rm -rf "$scratch"
 mkdir -p "$scratch/scripts"
-debs=("$package_dir"/*.deb)
+debs=("$package_dir"/kerbolin_*.deb)
 [ -f "${debs[0]}" ] || fail "no package in $package_dir"
 
 # piuparts empties the root's download folder before each look at the files,

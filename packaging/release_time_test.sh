@@ -59,7 +59,7 @@ for dir in "$exported" "$inside"; do
 done
 
 "$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$inside" "$scratch/package"
-deb=$(echo "$scratch"/package/*.deb)
+deb=$(echo "$scratch"/package/kerbolin_*.deb)
 # The ar members' times: 12 digits at 16 in each 60-byte header.
 times=$(python3 -c '
 import sys
