@@ -71,7 +71,7 @@ build_dependencies() {
 # of those purposes (and any named after --) that are not installed yet;
 # does nothing, quickly, when all are there.
 install_missing_packages() {
-    local wanted=() missing=() purposes=()
+    local wanted=() missing=() purposes=() pkg
     while [ $# -gt 0 ] && [ "$1" != -- ]; do purposes+=("$1"); shift; done
     [ "${1:-}" = -- ] && shift
     mapfile -t wanted < <(wanted_packages "${purposes[@]}")
