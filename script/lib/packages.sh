@@ -52,7 +52,7 @@ wanted_packages() {
 #          for debhelper-compat
 #   cross  the Build-Depends of a cross build for ARCH (profile cross): the
 #          headers and libraries (the -dev packages, Multi-Arch: same)
-#          of ARCH, as NAME:ARCH, the tools of this machine
+#          of ARCH, as NAME:ARCH, the tools and NAME:native of this machine
 control_packages() {
     local kind=$1 arch=$2 profiles
     case $kind in
@@ -110,6 +110,9 @@ control_packages() {
                     if (kind == "test") print "debhelper"
                     continue
                 }
+                # NAME:native is the build machine'"'"'s in any build.
+                if (sub(/:native$/, "", item)) { print item; continue }
+                sub(/:any$/, "", item)
                 if (kind == "cross" && item ~ /-dev$/) item = item ":" arch
                 print item
             }

@@ -83,7 +83,7 @@ Build-Depends: debhelper-compat (= 13),
 # a comment inside the field
                generator | other-generator,
                x87-headers [amd64 i386], portable-library-dev [!amd64],
-               cross-tool <cross>, checked-tool <!nocheck>,
+               cross-tool <cross>, checked-tool <!nocheck>, checked-data-dev:native <!nocheck>,
 Build-Depends-Indep: documentation-tool
 Standards-Version: 4.6.2
 
@@ -110,11 +110,11 @@ while IFS='|' read -r host purposes expected; do
 done << 'EOF'
 amd64|run|builder generator x87-headers runtime-library recommended-extra compiler x87-only 
 arm64|run|builder generator portable-library-dev runtime-library recommended-extra compiler portable-arithmetic 
-amd64|test|debhelper builder generator x87-headers checked-tool checker emulator:arm64 archive-tool 
-arm64|test|debhelper builder generator portable-library-dev checked-tool checker archive-tool 
-amd64|--fresh test|debhelper builder generator x87-headers checked-tool checker emulator:arm64 node-packager archive-tool 
-amd64|run test cross|builder generator x87-headers runtime-library recommended-extra debhelper checked-tool compiler x87-only checker emulator:arm64 archive-tool cross-compiler portable-library-dev:arm64 cross-tool 
-amd64|cross|cross-compiler builder generator portable-library-dev:arm64 cross-tool checked-tool 
+amd64|test|debhelper builder generator x87-headers checked-tool checked-data-dev checker emulator:arm64 archive-tool 
+arm64|test|debhelper builder generator portable-library-dev checked-tool checked-data-dev checker archive-tool 
+amd64|--fresh test|debhelper builder generator x87-headers checked-tool checked-data-dev checker emulator:arm64 node-packager archive-tool 
+amd64|run test cross|builder generator x87-headers runtime-library recommended-extra debhelper checked-tool checked-data-dev compiler x87-only checker emulator:arm64 archive-tool cross-compiler portable-library-dev:arm64 cross-tool 
+amd64|cross|cross-compiler builder generator portable-library-dev:arm64 cross-tool checked-tool checked-data-dev 
 arm64|web|compiler wasm-compiler 
 amd64|run web|builder generator x87-headers runtime-library recommended-extra compiler x87-only wasm-compiler 
 arm64|cross|
