@@ -6,8 +6,10 @@
 # (git archive, no .git) unpacked inside another git repository, in folders
 # of other names and depths, with umask 0022 and 0002, time zones UTC and
 # UTC+14, the locales C.UTF-8 and POSIX, other homes, and the second with
-# the clock 400 days ahead; then compares the packages of the two builds
-# byte for byte: the program's and its debug symbols' (kerbolin-dbgsym).
+# the clock 400 days ahead and without the build's tests (nocheck, which
+# must not change what is built); then compares the packages of the two
+# builds byte for byte: the program's and its debug symbols'
+# (kerbolin-dbgsym).
 # On a difference diffoscope shows where they differ.
 #
 # With PACKAGE_DIR, the package there (debian_package_runs's, built the same
@@ -45,7 +47,7 @@ git -C "$scratch/a" init --quiet
 git -C "$source" archive "$commit" | tar -x -C "$second"
 # shellcheck disable=SC2031 # each build has an environment of its own
 (umask 0002; export TZ=Pacific/Kiritimati LC_ALL=POSIX HOME=$scratch/home-two
-    faketime -f +400d "$build" "$second" "$second-out") || { echo "FAIL: the second build"; exit 1; }
+    faketime -f +400d "$build" --nocheck "$second" "$second-out") || { echo "FAIL: the second build"; exit 1; }
 second_out=$second-out
 
 # packages DIR: the names of the package files a build wrote there.
