@@ -51,6 +51,7 @@ inside() {
     QT_QPA_PLATFORM=offscreen timeout 3 kerbolin >offscreen.out 2>offscreen.err
     status=$?
     [ $status -eq 124 ] || fail "offscreen: ended by itself with status $status"
+    # shellcheck disable=SC2015 # fails when either check is false
     [ ! -s offscreen.out ] && [ ! -s offscreen.err ] || fail "offscreen: printed $(cat offscreen.out offscreen.err)"
 
     # No display at all, and a display nobody serves.
@@ -80,6 +81,7 @@ inside() {
         wait $program
         fail "X11: ended by itself with status $?"
     fi
+    # shellcheck disable=SC2015 # fails when either check is false
     [ ! -s x11.out ] && [ ! -s x11.err ] || fail "X11: printed $(cat x11.out x11.err)"
     exit $((failures > 0))
 }

@@ -166,6 +166,7 @@ for page in "$root/usr/share/man/man1/kerbolin.1.gz" "$root/usr/share/man/de/man
     [ -z "$groff" ] || fail "man --warnings on ${page#"$root"}: $groff"
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/de/man1/kerbolin.1.gz" 2>/dev/null >"$scratch/de.txt"
+# shellcheck disable=SC2015 # fails when either check is false
 grep -q '^OPTIONEN' "$scratch/de.txt" && grep -A1 '^OPTIONEN' "$scratch/de.txt" | grep -q 'Keine\.' \
     || fail "German manual page has no OPTIONEN section saying Keine."
 # Both pages list the exit statuses the program has: 0 when the window is
@@ -202,6 +203,7 @@ for size in "${icon_sizes[@]}"; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/kerbolin.png
     read -r width height colours < <(identify -format '%w %h %k\n' "$icon")
     echo "Icon ${size}x${size}: ${width}x${height}, $colours colours"
+    # shellcheck disable=SC2015 # fails when either check is false
     [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon $size is ${width}x${height}"
     [ "$colours" = "$drawn_colours" ] || fail "icon $size has $colours colours, the drawing $drawn_colours"
 done

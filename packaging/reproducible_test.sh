@@ -53,6 +53,7 @@ second_out=$second-out
 # packages DIR: the names of the package files a build wrote there.
 packages() { find "$1" -maxdepth 1 -type f -name '*.deb' -printf '%f\n' | sort; }
 names=$(packages "$first_out")
+# shellcheck disable=SC2015 # fails when either check is false
 [ "$(packages "$second_out")" = "$names" ] && [ "$(wc -l <<<"$names")" -eq 2 ] \
     || { echo "FAIL: expected kerbolin and kerbolin-dbgsym from each build, found:" "$(packages "$first_out")" "/" "$(packages "$second_out")"; exit 1; }
 failures=0

@@ -2,11 +2,36 @@
 
 #include <mpfr.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "exponent_range_guard.h"
 
 namespace kerbolin {
 
-static_assert(GMP_NUMB_BITS == 64, "one limb holds the 64-bit significand");
+// The 64-bit significand in GMP's limbs, the least significant first: one
+// on 64-bit limbs, two where GMP's limbs have 32 bits (armhf, armel, a
+// wasm32 GMP on long). Every limb bit is a value bit (no nails).
+static_assert(GMP_NAIL_BITS == 0 && 64 % GMP_NUMB_BITS == 0, "the significand fills whole limbs");
+using SignificandLimbs = std::array<mp_limb_t, 64 / GMP_NUMB_BITS>;
+
+constexpr SignificandLimbs toLimbs(std::uint64_t significand) {
+    SignificandLimbs limbs{};
+    for (std::size_t i = 0; i < limbs.size(); ++i)
+        limbs[i] = static_cast<mp_limb_t>(significand >> (i * GMP_NUMB_BITS));
+    return limbs;
+}
+
+constexpr std::uint64_t fromLimbs(const SignificandLimbs& limbs) {
+    std::uint64_t significand = 0;
+    for (std::size_t i = 0; i < limbs.size(); ++i) significand |= std::uint64_t{limbs[i]} << (i * GMP_NUMB_BITS);
+    return significand;
+}
+
+static_assert(fromLimbs(toLimbs(0x8123456789ABCDEFu)) == 0x8123456789ABCDEFu);
+static_assert(toLimbs(std::uint64_t{1} << 63).back() == mp_limb_t{1} << (GMP_NUMB_BITS - 1),
+              "the leading bit is the top bit of the last limb, where MPFR wants it");
 
 // An MPFR number over an extended value's own significand, in place
 // (mpfr_custom_*): no allocation per operation.
@@ -14,9 +39,9 @@ class MpfrNumber {
 public:
     static constexpr mpfr_prec_t precision = 64;
 
-    MpfrNumber() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, precision, &limb_); }
-    explicit MpfrNumber(const Extended& v) : limb_(v.significand_) {
-        mpfr_custom_init_set(x_, kindOf(v), v.exponent_ + 1, precision, &limb_);
+    MpfrNumber() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, precision, limbs_.data()); }
+    explicit MpfrNumber(const Extended& v) : limbs_(toLimbs(v.significand_)) {
+        mpfr_custom_init_set(x_, kindOf(v), v.exponent_ + 1, precision, limbs_.data());
     }
     MpfrNumber(const MpfrNumber&) = delete;
     MpfrNumber& operator=(const MpfrNumber&) = delete;
@@ -42,7 +67,7 @@ public:
         } else if (!mpfr_zero_p(x_)) {
             v.kind_ = Extended::Kind::Regular;
             v.exponent_ = static_cast<std::int32_t>(mpfr_get_exp(x_) - 1);
-            v.significand_ = limb_;
+            v.significand_ = fromLimbs(limbs_);
         }
         return v;
     }
@@ -59,7 +84,7 @@ private:
         return sign * MPFR_ZERO_KIND;
     }
 
-    mp_limb_t limb_ = 0;
+    SignificandLimbs limbs_{};
     mpfr_t x_;
 };
 

@@ -81,6 +81,8 @@ need_debootstrap() {
 need_emulation() {
     local arch=$1 cpu handler
     [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
+    # An amd64 kernel runs i386 programs itself.
+    [ "$arch:$(dpkg --print-architecture)" = i386:amd64 ] && return 0
     cpu=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null) || cpu=
     handler=/proc/sys/fs/binfmt_misc/qemu-$cpu
     cannot() {

@@ -65,8 +65,8 @@ web_build_gmp_mpfr() {
     # Debian's tarball leaves out doc/ (the manual's licence is not free
     # enough for Debian), and Debian regenerates configure without it; here
     # the generated files are edited in the same way instead of running
-    # autoreconf. wasm32's long has 32 bits, and the
-    # core needs 64-bit limbs: the generic C code's long long, no assembly.
+    # autoreconf. wasm32's long has 32 bits; limbs of 64 bits hold the
+    # core's significand in one: the generic C code's long long, no assembly.
     (cd "$src"/gmp-*/ &&
         grep -q ' doc/Makefile' configure &&
         sed -i 's| doc/Makefile||' configure &&

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "known_results.h"
 
 #include "conversion.h"
 #include "spoken_results.h"
@@ -38,10 +41,31 @@ TEST(SpokenResults, SaysEachLevelsResultAsShown) {
     }
 }
 
-// Whatever the texts, each goes into its own level's sentence unchanged,
-// in the order given.
-TEST(SpokenResults, KeepsEachTextInItsLevel) {
-    EXPECT_EQ(spokenResults({"a", "b", "c"}), "Pflegestufe 1: a. Pflegestufe 2: b. Pflegestufe 3: c.");
-    EXPECT_EQ(spokenResults({"", "", ""}), "Pflegestufe 1: . Pflegestufe 2: . Pflegestufe 3: .");
-    EXPECT_EQ(spokenResults({"\x80", "x", "\xFF"}), "Pflegestufe 1: \x80. Pflegestufe 2: x. Pflegestufe 3: \xFF.");
+// Heard sentence by sentence, each level's result is the text its label
+// shows, blanks and all, after that level's number and in the levels'
+// order: for the shared known results, and for the long values a pasted
+// amount shows, whose points and signs a listener must not take for the
+// end of a sentence.
+TEST(SpokenResults, EachLevelIsHeardWithWhatItsLabelShows) {
+    std::vector<KnownResult> rows = readKnownResults();
+    ASSERT_FALSE(rows.empty()) << "no rows in " << KERBOLIN_KNOWN_RESULTS;
+    for (const std::string& amount : {"-1" + std::string(37, '0'), std::string("1000"), std::string()})
+        for (const Direction direction : {Direction::InKindToAllowance, Direction::AllowanceToInKind})
+            rows.push_back({amount, direction, resultTexts(direction, amount)});
+    for (const KnownResult& row : rows) {
+        SCOPED_TRACE(row.amount);
+        const std::string sentence = spokenResults(resultTexts(row.direction, row.amount));
+        // Where each level's sentence starts, as a listener hears it.
+        std::vector<std::size_t> starts;
+        for (std::size_t at = sentence.find("Pflegestufe "); at != std::string::npos;
+             at = sentence.find("Pflegestufe ", at + 1))
+            starts.push_back(at);
+        ASSERT_EQ(starts.size(), 3u) << sentence;
+        for (std::size_t level = 0; level < 3; ++level) {
+            const std::size_t end = level + 1 < starts.size() ? starts[level + 1] - 1 : sentence.size();
+            EXPECT_EQ(sentence.substr(starts[level], end - starts[level]),
+                      "Pflegestufe " + std::to_string(level + 1) + ": " + row.results[level] + ".")
+                << sentence;
+        }
+    }
 }

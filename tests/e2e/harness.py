@@ -74,7 +74,8 @@ import unittest
 
 import gi
 
-from window_cases import known_results  # noqa: F401 (for the test scripts)
+# The window's title and page captions are shared with the web page's tests.
+from window_cases import CALCULATION_PAGE, INFORMATION_PAGE, MAIN_TITLE, known_results  # noqa: F401
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -89,7 +90,6 @@ POLL = 0.05
 KEY_DELAY_MS = 40
 
 SCREEN_SIZE = "1024x768x24"
-MAIN_TITLE = "Kerbolin 1.1"
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -291,7 +291,11 @@ class Desktop:
 
     def type(self, text, delay_ms=KEY_DELAY_MS):
         """Types text, one key every delay_ms."""
-        self.run(["xdotool", "type", "--delay", str(delay_ms), "--", text])
+        # xdotool type (3.x) presses a key every half of its --delay (a
+        # quarter of it between press and release, as xev shows), where
+        # xdotool key presses one every --delay: told twice the gap, type
+        # keeps it.
+        self.run(["xdotool", "type", "--delay", str(2 * delay_ms), "--", text])
 
     def key(self, *keys, delay_ms=KEY_DELAY_MS):
         """Presses keys (xdotool's names) one after the other, delay_ms apart."""
@@ -777,8 +781,6 @@ GROUPS = (
     ("Umrechnung Pflegegeld -> Sachleistungen", "Edit2", ("BitBtn4", "BitBtn5", "BitBtn6")),
 )
 LEVEL_CAPTION = "-> Pflegestufe {}:"
-CALCULATION_PAGE = "DM-Berechnung"
-INFORMATION_PAGE = "Infos für soz. Dienste"
 ADVERTISING_START = "Tolle Verwaltungs-"
 INFORMATION_FIRST_LINE = "Wenn Sie Interesse an Software für"
 TAB_ROW = "tab row"

@@ -4,10 +4,17 @@ one table each, read by both, so that a case and its expected texts are
 written once. Plain data and the reader of the shared table of known
 results; nothing here drives a window."""
 
+import json
 import pathlib
 
 KNOWN_RESULTS_TABLE = pathlib.Path(__file__).resolve().parent.parent / "data" / "known_results.tsv"
-FIELD_OF_DIRECTION = {"InKindToAllowance": "Edit1", "AllowanceToInKind": "Edit2"}
+WINDOW_TEXTS = json.loads(KNOWN_RESULTS_TABLE.with_name("window_texts.json").read_text(encoding="utf-8"))
+FIELD_OF_DIRECTION = WINDOW_TEXTS["fieldOfDirection"]
+MAIN_TITLE = WINDOW_TEXTS["title"]
+CALCULATION_PAGE = WINDOW_TEXTS["calculationPage"]
+INFORMATION_PAGE = WINDOW_TEXTS["informationPage"]
+# field -> the labels of its three results, level I to III.
+RESULT_LABELS = {field: tuple(labels) for field, labels in WINDOW_TEXTS["resultLabels"].items()}
 
 
 def known_results():
@@ -23,10 +30,8 @@ def known_results():
 
 KNOWN_RESULTS = known_results()
 
-FULL_MAXIMA = {
-    "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "Edit2": ["750.00 DM", "1800.00 DM", "2800.00 DM"],
-}
+# What each field's results are while it is empty.
+FULL_MAXIMA = WINDOW_TEXTS["fullMaxima"]
 OTHER_FIELD = {"Edit1": "Edit2", "Edit2": "Edit1"}
 # Where Tab goes from each field.
 NEXT_AFTER = {"Edit1": "BitBtn1", "Edit2": "BitBtn4"}

@@ -367,21 +367,26 @@ EOF
 # has none; the arm64 part runs the labels it must and no other.
 #
 # builds_in DIR STATE...: build folders in DIR for the steps (build, asan,
-# mpfr, arm64), each with a CMakeCache.txt holding STATE's lines and the
+# mpfr, arm64, armhf, i386), each with a CMakeCache.txt holding STATE's lines and the
 # tests of tests.cmake in DIR; a checkout beside them with the real
-# package list and a fuzz script that only says it ran.
+# package lists and a fuzz script that only says it ran, and an i386 fuzz
+# target that notes it ran.
 builds_in() {
     local dir=$1 build
     shift
-    for build in build asan mpfr arm64; do
+    for build in build asan mpfr arm64 armhf i386; do
         mkdir -p "$dir/$build"
         printf '%s\n' "$@" > "$dir/$build/CMakeCache.txt"
         echo "include(\"$dir/tests.cmake\")" > "$dir/$build/CTestTestfile.cmake"
     done
-    mkdir -p "$dir/root/script"
+    mkdir -p "$dir/root/script" "$dir/root/debian"
     cp "$source_dir/script/packages" "$dir/root/script/"
+    cp "$source_dir/debian/control" "$dir/root/debian/"
     printf '#!/bin/sh\necho "fuzzing $*"\n' > "$dir/root/script/fuzz"
-    chmod +x "$dir/root/script/fuzz"
+    mkdir -p "$dir/i386-fuzz/fuzz"
+    printf '#!/bin/sh\necho differential_fuzzer >> "%s/ran"\necho "Done 1 runs in 1 second(s)"\n' "$dir" \
+        > "$dir/i386-fuzz/fuzz/differential_fuzzer"
+    chmod +x "$dir/root/script/fuzz" "$dir/i386-fuzz/fuzz/differential_fuzzer"
 }
 # in_builds DIR COMMAND...: COMMAND with script/lib.sh on the builds in
 # DIR, on an amd64 host, with cmake noting its calls in DIR/cmake.log.
@@ -391,7 +396,8 @@ in_builds() {
     (
         export PATH=$scratch/bin:$PATH FAKE_HOST=amd64
         export KERBOLIN_BUILD=$dir/build KERBOLIN_SANITIZED_BUILD=$dir/asan KERBOLIN_MPFR_BUILD=$dir/mpfr \
-            KERBOLIN_ARM64_BUILD=$dir/arm64
+            KERBOLIN_ARM64_BUILD=$dir/arm64 KERBOLIN_ARMHF_BUILD=$dir/armhf KERBOLIN_I386_BUILD=$dir/i386 \
+            KERBOLIN_I386_FUZZ_BUILD=$dir/i386-fuzz
         # shellcheck source=SCRIPTDIR/../../script/lib.sh
         source "$source_dir/script/lib.sh"
         KERBOLIN_ROOT=$dir/root
@@ -427,7 +433,7 @@ EOF
 dir=$scratch/no-tests
 builds_in "$dir" KERBOLIN_BUILD_TESTS:BOOL=ON KERBOLIN_ARITHMETIC_IN_USE:INTERNAL=x87 KERBOLIN_BUILD_UI:BOOL=ON
 : > "$dir/tests.cmake"
-for step in test_project test_sanitized test_core_on_mpfr test_on_arm64; do
+for step in test_project test_sanitized test_core_on_mpfr test_on_arm64 test_on_armhf test_on_i386; do
     output=$(in_builds "$dir" "$step" 2>&1)
     status=$?
     said=$(grep -c -e 'No tests were found' -e 'no test of .* is labelled' <<< "$output")
@@ -435,14 +441,15 @@ for step in test_project test_sanitized test_core_on_mpfr test_on_arm64; do
         "$([ $status -ne 0 ] && echo fails || echo "passes ($output)")$([ "$said" -gt 0 ] && echo ", saying so")"
 done
 
-# The arm64 part: the labels it runs on each release, out of a build with
-# one test a label (two for the end-to-end tests, one of them in the
-# processor group), and a build with a label the part does not know or
-# without one it runs. Rows: the release run, the labels beyond the usual
-# ones, those missing, the tests that ran (or the failure).
-arm64_runs() {
-    local release=$1 extra=$2 absent=$3 dir label
-    dir=$(mktemp -d "$scratch/arm64.XXXXXX")
+# The parts of the other processors: the labels each runs on each release,
+# out of a build with one test a label (two for the end-to-end tests, one
+# of them in the processor group), and a build with a label the part does
+# not know or without one it runs. Rows: the processor, the release run,
+# the labels beyond the usual ones, those missing, the tests that ran (or
+# the failure).
+processor_runs() {
+    local arch=$1 release=$2 extra=$3 absent=$4 dir label
+    dir=$(mktemp -d "$scratch/$arch.XXXXXX")
     builds_in "$dir" KERBOLIN_BUILD_UI:BOOL=ON
     for label in unit ui hardening package script "e2e;monkey" "e2e;processor" e2e $extra; do
         case " $absent " in *" $label "*) continue ;; esac
@@ -452,20 +459,26 @@ arm64_runs() {
     done
     (
         [ "$release" = first ] || export KERBOLIN_SECOND_RELEASE_RUN=1
-        in_builds "$dir" test_on_arm64 > "$dir/out" 2>&1
-    ) || { echo "fails: $(grep '^arm64: .*label' "$dir/out" | grep -v '^arm64: label .* left out: ' | sed "s|$dir/arm64|DIR|" | tr '\n' ' ')"; return; }
+        in_builds "$dir" "test_on_$arch" > "$dir/out" 2>&1
+    ) || { echo "fails: $(grep "^$arch: .*label" "$dir/out" | grep -v "^$arch: label .* left out: " | sed "s|$dir/$arch|DIR|" | tr '\n' ' ')"; return; }
     echo "ran: $(sort "$dir/ran" | tr '\n' ' ')"
 }
-while IFS='|' read -r release extra absent expected; do
-    expect "the arm64 part on the $release release${extra:+ with $extra}${absent:+ without $absent}" "$expected" \
-        "$(arm64_runs "$release" "$extra" "$absent")"
+while IFS='|' read -r arch release extra absent expected; do
+    expect "the $arch part on the $release release${extra:+ with $extra}${absent:+ without $absent}" "$expected" \
+        "$(processor_runs "$arch" "$release" "$extra" "$absent")"
 done << 'EOF'
-first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
-second|||ran: t_hardening t_ui t_unit 
-first|speed||fails: arm64: the tests labelled speed are neither run nor left out here (script/lib/steps.sh) 
-first||hardening|fails: arm64: no test of DIR is labelled hardening 
-second||e2e;processor|ran: t_hardening t_ui t_unit 
-first||e2e;processor|fails: arm64: no test of DIR is labelled processor 
+arm64|first|||ran: t_e2e_processor t_hardening t_package t_ui t_unit 
+arm64|second|||ran: t_hardening t_ui t_unit 
+arm64|first|speed||fails: arm64: the tests labelled speed are neither run nor left out here (script/lib/steps.sh) 
+arm64|first||hardening|fails: arm64: no test of DIR is labelled hardening 
+arm64|second||e2e;processor|ran: t_hardening t_ui t_unit 
+arm64|first||e2e;processor|fails: arm64: no test of DIR is labelled processor 
+armhf|first|||ran: t_hardening t_package t_ui t_unit 
+armhf|second|||ran: t_hardening t_ui t_unit 
+armhf|first||package|fails: armhf: no test of DIR is labelled package 
+i386|first|||ran: differential_fuzzer t_e2e_processor t_hardening t_package t_ui t_unit 
+i386|second|||ran: differential_fuzzer t_hardening t_ui t_unit 
+i386|first|cleanroot||fails: i386: the tests labelled cleanroot are neither run nor left out here (script/lib/steps.sh) 
 EOF
 
 # The renewal of sudo's time stamp ends with the script, however that ends;

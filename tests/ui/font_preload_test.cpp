@@ -116,7 +116,8 @@ private slots:
         Config full(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
         const QString other = otherInstalledFamily(full.get());
         QTest::newRow("the system's rules") << QString() << false << QString() << QString();
-        if (other.isEmpty()) QSKIP("no other font family installed");
+        // Without another family these rows skip themselves, each saying
+        // why; the system's rules are still checked.
         for (const char* name : {"sans-serif", "Sans Serif"}) {
             const QString rule = "<alias binding=\"strong\"><family>" + QLatin1String(name) +
                                  "</family><prefer><family>" + other.toHtmlEscaped() + "</family></prefer></alias>";
@@ -129,6 +130,8 @@ private slots:
         QFETCH(bool, first);
         QFETCH(QString, preferredFor);
         QFETCH(QString, preferred);
+        if (!preferredFor.isEmpty() && preferred.isEmpty())
+            QSKIP("no font family installed besides the program's own to prefer");
         const bool otherPreferred = preferredFor == u"sans-serif";
         useConfiguration(extraRules, first);
         Config full(FcInitLoadConfigAndFonts(), &FcConfigDestroy);

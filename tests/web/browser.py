@@ -36,6 +36,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+from window_cases import CALCULATION_PAGE, FULL_MAXIMA, INFORMATION_PAGE, MAIN_TITLE, RESULT_LABELS  # noqa: F401
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -43,15 +44,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 # nothing waits this long when all is well.
 TIMEOUT = 30
 
-MAIN_TITLE = "Kerbolin 1.1"
-CALCULATION_PAGE = "DM-Berechnung"
-INFORMATION_PAGE = "Infos für soz. Dienste"
 TAB_ROW = "tab row"
-FULL_MAXIMA = {
-    "Edit1": ["400.00 DM", "800.00 DM", "1300.00 DM"],
-    "Edit2": ["750.00 DM", "1800.00 DM", "2800.00 DM"],
-}
-RESULT_LABELS = {"Edit1": ("Label5", "Label6", "Label7"), "Edit2": ("Label12", "Label13", "Label14")}
 
 # WebDriver's names of the keys the desktop tests give xdotool.
 KEYS = {
@@ -97,7 +90,10 @@ class Browser:
         self._console = []
         self._performance = []
 
-    def open(self):
+    def open(self, *scripts):
+        """Opens the page; each of scripts runs in it before the page's own."""
+        for script in scripts:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         # What the browser did before (its own start page) is not the page's.
         self.driver.get_log("browser")
         self.driver.get_log("performance")
@@ -146,13 +142,18 @@ class PageTestCase(unittest.TestCase):
             browser, self.browser = self.browser, None
             browser.close()
 
-    def start(self):
+    def start(self, *scripts, url=None):
         """A fresh browser on the page, once the page is in use: the
-        calculation page shown and the focus in Edit1."""
+        calculation page shown and the focus in Edit1. Each of scripts runs
+        in the page before the page's own (to take away what an older
+        browser lacks); url is where the page is served, if not from its
+        file."""
         self.quit()
         self.browser = Browser(self.options.page)
         self.driver = self.browser.driver
-        self.browser.open()
+        if url:
+            self.browser.url = url
+        self.browser.open(*scripts)
         self.wait_for_focus("Edit1")
         return self.browser
 

@@ -16,6 +16,22 @@ class Calculation(PageTestCase):
             self.assertEqual(self.results(field), maxima, field)
         self.assertEqual(self.browser.page_errors(), [])
 
+    def test_a_browser_without_base64_decoding_of_its_own_starts_and_computes(self):
+        # Firefox before 133 and Safari before 18.2 have no
+        # Uint8Array.fromBase64: the page decodes its core and fonts itself.
+        field, typed, shown, results = TYPING[0]
+        self.start("delete Uint8Array.fromBase64;")
+        self.assertFalse(self.run_script("return 'fromBase64' in Uint8Array;"))
+        self.assertEqual(self.results("Edit2"), FULL_MAXIMA["Edit2"])
+        if field != "Edit1":
+            self.click(field)
+            self.wait_for_focus(field)
+        self.type(typed)
+        self.key("Tab")
+        self.wait_for_focus(NEXT_AFTER[field])
+        self.assertEqual((self.field(field), self.results(field)), (shown, results))
+        self.assertEqual(self.browser.page_errors(), [])
+
     def test_typing_shows_the_results_of_the_field(self):
         for field, typed, shown, results in TYPING:
             with self.subTest(field=field, typed=typed):

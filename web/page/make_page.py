@@ -3,7 +3,9 @@
 layout table (the JSON of layout/layout_json), its styles, the page script,
 the calculation core (kerbolin-core-page.js and its WebAssembly) and the
 fonts the desktop lays the window out with, cut down to the characters the
-program can show.
+program can show. Beside it, what a web server needs to make it an app: the
+web app manifest and the service worker that keeps the page, the manifest
+and the icons (made by CMake from the program icon) for use offline.
 
 Every position, size, caption, hint and accessible text comes from the
 table; this script only turns rows into elements. The output depends on
@@ -312,7 +314,52 @@ def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
-def build(layout, core_js, core_wasm, title):
+# The files beside the page, by the names the page and the worker use.
+MANIFEST = "kerbolin.webmanifest"
+WORKER = "kerbolin-sw.js"
+# The worker's caches are this and a digest of what they keep, so that the
+# worker knows its own among the origin's caches.
+CACHE_PREFIX = "kerbolin-"
+
+
+def palette_colour(name):
+    """A colour of the page's palette (the custom properties of page.css's
+    :root), for the browser's frame around the installed app."""
+    match = re.search(r"--" + name + r":\s*(#[0-9a-fA-F]{6})\s*;", (HERE / "page.css").read_text())
+    if not match:
+        raise ValueError(f"page.css has no colour --{name}")
+    return match.group(1).lower()
+
+
+def manifest(title, short_name, icons):
+    """The web app manifest: the window's caption as the app's name, its
+    face colour around it, the program icon in the sizes the browsers ask
+    for. icons: (file name, side in pixels, purpose)."""
+    face = palette_colour("face")
+    return json.dumps({
+        "name": title, "short_name": short_name, "lang": "de", "dir": "ltr",
+        "start_url": "kerbolin.html", "scope": "./", "display": "standalone",
+        "background_color": face, "theme_color": face,
+        "icons": [{"src": name, "sizes": f"{side}x{side}", "type": "image/png", "purpose": purpose}
+                  for name, side, purpose in icons],
+    }, ensure_ascii=False, indent=2) + "\n"
+
+
+def worker(kept):
+    """The service worker for the files in kept (name -> bytes), the page
+    first: its cache is named by a digest of all of them."""
+    digest = hashlib.sha256()
+    for name, content in kept.items():
+        digest.update(name.encode() + b"\0" + hashlib.sha256(content).digest())
+    return (f"const KERBOLIN_CACHE_PREFIX = {json.dumps(CACHE_PREFIX)};\n"
+            f"const KERBOLIN_CACHE = {json.dumps(CACHE_PREFIX + digest.hexdigest()[:16])};\n"
+            f"const KERBOLIN_FILES = {json.dumps(list(kept))};\n"
+            + (HERE / "service_worker.js").read_text())
+
+
+def build(layout, core_js, core_wasm, title, icon):
+    """The page; icon: the file name of the icon a served page shows in
+    its tab."""
     page = Page(layout)
     window = page.window()
     descriptions = "".join(page.descriptions)
@@ -327,12 +374,17 @@ def build(layout, core_js, core_wasm, title):
     # what starts it and the fonts as soon as it is read.
     core = (core_js.rstrip() + "\nconst KERBOLIN_EMBEDDED = " + json.dumps(where, sort_keys=True) + ";\n"
             + (HERE / "start_core.js").read_text())
-    for part in (style, script, core):
+    register = (f"const KERBOLIN_MANIFEST = {json.dumps(MANIFEST)};\nconst KERBOLIN_WORKER = {json.dumps(WORKER)};\n"
+                f"const KERBOLIN_ICON = {json.dumps(icon)};\n" + (HERE / "register_worker.js").read_text())
+    for part in (style, script, core, register):
         if re.search(r"</(script|style)", part, re.IGNORECASE):
             raise ValueError("an embedded part would end its element early")
+    # Served, the page asks its own server for its manifest, worker and
+    # the manifest's icons (which the browser loads as the page's images);
+    # nothing else.
     policy = ("default-src 'none'; "
-              f"script-src {sha256(core)} {sha256(script)} 'wasm-unsafe-eval'; "
-              f"style-src {sha256(style)}; img-src data:; "
+              f"script-src {sha256(core)} {sha256(script)} {sha256(register)} 'wasm-unsafe-eval'; "
+              f"style-src {sha256(style)}; manifest-src 'self'; worker-src 'self'; img-src 'self'; "
               "base-uri 'none'; form-action 'none'")
     licences = "\n".join(FONT_LICENCES.values())
     return (
@@ -344,11 +396,12 @@ def build(layout, core_js, core_wasm, title):
         '<meta name="referrer" content="no-referrer">\n'
         '<meta name="viewport" content="width=device-width">\n'
         f"<title>{html.escape(title)}</title>\n"
+        f'<meta name="theme-color" content="{palette_colour("face")}">\n'
         # The core and the fonts first, from bytes in an element that is
         # read but never run, so that they are there before the first
         # layout.
         f'<script type="application/octet-stream" id="kerbolin-embedded">{embedded}</script>\n'
-        f"<script>{core}</script>\n<style>{style}</style>\n</head>\n<body>\n"
+        f"<script>{core}</script>\n<script>{register}</script>\n<style>{style}</style>\n</head>\n<body>\n"
         # The window's title is the page's heading, for those who read it.
         f'<main><h1 class="unseen">{html.escape(title)}</h1>{window}</main>\n'
         f'<div id="descriptions" hidden>{descriptions}</div>\n'
@@ -374,16 +427,35 @@ def main():
     parser.add_argument("--layout", required=True, help="the JSON of layout/layout_json")
     parser.add_argument("--core", required=True, help="kerbolin-core-page.js, the core's glue")
     parser.add_argument("--core-wasm", required=True, help="kerbolin-core-page.wasm, the core's WebAssembly")
-    parser.add_argument("--output", required=True)
+    parser.add_argument("--short-name", required=True, help="the app's name where there is little room")
+    parser.add_argument("--icon", nargs=3, action="append", default=[], metavar=("PNG", "SIDE", "PURPOSE"),
+                        help="an icon of the app, in the output's folder: its file, side in pixels, "
+                             "manifest purpose (any, maskable)")
+    parser.add_argument("--output", required=True, help="the page; manifest and worker go beside it")
     options = parser.parse_args()
     layout = json.loads(pathlib.Path(options.layout).read_text(encoding="utf-8"))
     core = pathlib.Path(options.core).read_text(encoding="utf-8")
-    text = build(layout, core, pathlib.Path(options.core_wasm).read_bytes(), layout["form"]["caption"])
+    title = layout["form"]["caption"]
     output = pathlib.Path(options.output)
+    icons = [(pathlib.Path(png), int(side), purpose) for png, side, purpose in options.icon]
+    for png, _, _ in icons:
+        if png.resolve().parent != output.resolve().parent:
+            raise ValueError(f"the icon {png} is not beside the page")
+    if not icons:
+        raise ValueError("the page needs an icon")
+    kept = {output.name: build(layout, core, pathlib.Path(options.core_wasm).read_bytes(), title,
+                               icons[0][0].name).encode(),
+            MANIFEST: manifest(title, options.short_name, [(png.name, side, purpose) for png, side, purpose in icons])
+            .encode()}
+    kept.update({png.name: png.read_bytes() for png, _, _ in icons})
+    files = {**kept, WORKER: worker(kept).encode()}
     output.parent.mkdir(parents=True, exist_ok=True)
-    temporary = output.with_suffix(".tmp")
-    temporary.write_text(text, encoding="utf-8")
-    temporary.replace(output)
+    # The worker last: a server never offers a worker whose files are not there.
+    for name, content in sorted(files.items(), key=lambda item: item[0] == WORKER):
+        target = output.with_name(name)
+        temporary = target.with_name(target.name + ".tmp")
+        temporary.write_bytes(content)
+        temporary.replace(target)
 
 
 if __name__ == "__main__":
