@@ -21,7 +21,7 @@ fail() {
 # An earlier run that was stopped may have left files the root wrote.
 as_root rm -rf "$scratch"
 mkdir -p "$scratch/packages" "$scratch/source"
-debs=("$package_dir"/*.deb)
+debs=("$package_dir"/kerbolin_*.deb)
 [ -f "${debs[0]}" ] || fail "no package in $package_dir"
 cp "${debs[@]}" "$scratch/packages/"
 # The tests and what they read from the source tree, not the build folders.

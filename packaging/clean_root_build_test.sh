@@ -6,8 +6,10 @@
 # Debian's build daemons do: a minimal build root (mmdebstrap's buildd
 # variant, made once and cached under /var/cache/kerbolin/sbuild) that gets
 # only what debian/control's Build-Depends name, run in a user namespace
-# (sbuild's unshare mode); for ARCH (e.g. arm64) cross-built there. The
-# build must succeed with the same files and modes as PACKAGE_DIR's .deb
+# (sbuild's unshare mode); for ARCH (e.g. arm64) cross-built there, with
+# the build profile cross, which brings qemu-user. The build runs its own
+# tests there (cross-built: under qemu-user), which must pass; the build
+# must succeed with the same files and modes as PACKAGE_DIR's .deb
 # (and, on the release PACKAGE_DIR's package was built on, the same
 # dependencies), with a build log blhc finds nothing in; the package is
 # then installed and started in a minimal root of SUITE (install_test.sh),
@@ -67,6 +69,10 @@ fi
 sbuild_options=(--chroot-mode=unshare --chroot="$tarball" --dist="$suite" --build="$build_arch" --host="$host_arch"
     --jobs=4 --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-upgrade --no-apt-distupgrade
     --nolog)
+# A cross build is one with the profile cross alone: sbuild's default for
+# it adds nocheck (to DEB_BUILD_OPTIONS too, where that is not set), and
+# the package's tests run under qemu-user instead.
+[ "$host_arch" = "$build_arch" ] || sbuild_options+=(--profiles=cross)
 # sbuild's unshare mode maps the build root's users onto the caller's
 # subordinate ids in /etc/subuid and /etc/subgid, which a normal account
 # has; root has none by default, so it gets a range of its own there for
@@ -80,18 +86,23 @@ else
     runner=()
 fi
 echo "Building $(basename "$dsc") for $host_arch in a clean $suite root"
-if ! (cd "$scratch/build" && "${runner[@]}" sbuild "${sbuild_options[@]}" "$(basename "$dsc")") \
+if ! (cd "$scratch/build" && DEB_BUILD_OPTIONS="" DEB_BUILD_PROFILES="" "${runner[@]}" sbuild "${sbuild_options[@]}" "$(basename "$dsc")") \
         >"$scratch/sbuild.log" 2>&1; then
     cat "$scratch/sbuild.log"
     fail "sbuild could not build the package in a clean $suite root"
 fi
 grep -q '^Status: successful' "$scratch/sbuild.log" || { tail -n 40 "$scratch/sbuild.log"; fail "sbuild did not succeed"; }
-deb=$(echo "$scratch"/build/*_"$host_arch".deb)
+deb=$(echo "$scratch"/build/kerbolin_*_"$host_arch".deb)
 [ -f "$deb" ] || fail "sbuild made no package for $host_arch"
 grep '^Build-Time:' "$scratch/sbuild.log" || true
+# The build's own tests ran and passed.
+tests_line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$scratch/sbuild.log" | tail -n 1)
+echo "The build's tests: ${tests_line:-none}"
+[[ "$tests_line" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ [1-9] ]] \
+    || fail "the clean-root build ran no tests, or not all passed"
 
 # The files, their modes and owners as the package built here has them.
-reference=$(echo "$package_dir"/*.deb)
+reference=$(echo "$package_dir"/kerbolin_*.deb)
 listing() { dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }'; }
 diff <(listing "$reference") <(listing "$deb") || fail "the clean-root package's files differ from the package built here (< here, > clean root)"
 # The dependencies are the release's; on the release the package here was

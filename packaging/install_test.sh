@@ -99,7 +99,7 @@ apt_cache=$(apt_cache_of "$suite${arch:+-$arch}")
 # An earlier run that was stopped may have left files the root wrote.
 as_root rm -rf "$scratch"
 mkdir -p "$scratch/package"
-cp "$package_dir"/*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
+cp "$package_dir"/kerbolin_*.deb "$scratch/package/" || { echo "FAIL: no package in $package_dir"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$scratch/install_test.sh"
 
 root=$(as_root_for_roots "$debian_root" path ${arch:+--arch "$arch"} "$suite" ca-certificates)

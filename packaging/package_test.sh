@@ -6,9 +6,10 @@
 # KERBOLIN_DEBIAN_ARCH (the machine's own if empty), unpacks it into a
 # scratch root the way dpkg would lay it out, and checks what a user who
 # installs it gets: a Depends line, the program with its menu entry, icons
-# and metainfo, the documents Debian asks for, the release's time and
-# dpkg's modes on every member, a program that starts, what lintian says
-# of the source and binary packages and what blhc says of the build log.
+# and metainfo, its debug symbols in kerbolin-dbgsym, the documents Debian
+# asks for, the release's time and dpkg's modes on every member, a program
+# that starts, the build's own tests run and passed, what lintian says of
+# the source and binary packages and what blhc says of the build log.
 # A package for another processor is run through the emulator named in
 # KERBOLIN_EMULATOR (e.g. qemu-aarch64).
 set -uo pipefail
@@ -28,9 +29,9 @@ fail() {
 rm -rf "$scratch"
 mkdir -p "$scratch"
 "$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$source" "$scratch/out" "${KERBOLIN_DEBIAN_ARCH:-}" || exit 1
-debs=("$scratch"/out/*.deb)
+debs=("$scratch"/out/kerbolin_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    echo "FAIL: expected one .deb in $scratch/out, found: ${debs[*]}"
+    echo "FAIL: expected one package kerbolin in $scratch/out, found: ${debs[*]}"
     exit 1
 fi
 deb=${debs[0]}
@@ -128,6 +129,28 @@ fi
 root=$scratch/root
 dpkg-deb --extract "$deb" "$root"
 program=$root/usr/bin/kerbolin
+
+# The debug symbols in a package of their own, as dh_strip makes it: the
+# program stripped of them, and its build ID naming the file that holds
+# them, so that a debugger finds them for a crash report.
+ddebs=("$scratch"/out/kerbolin-dbgsym_*.deb)
+build_id=$(readelf --notes "$program" | sed -n 's/^ *Build ID: //p')
+if [ ! -f "${ddebs[0]}" ]; then
+    fail "no debug symbols package kerbolin-dbgsym in $scratch/out"
+elif [ -z "$build_id" ]; then
+    fail "the program has no build ID"
+else
+    echo "Debug symbols: $(basename "${ddebs[0]}"), build ID $build_id"
+    symbols=./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+    dpkg-deb --contents "${ddebs[0]}" | awk '{ print $6 }' | grep -qxF "$symbols" \
+        || fail "kerbolin-dbgsym lacks $symbols"
+    dpkg-deb --extract "${ddebs[0]}" "$scratch/dbgsym"
+    readelf --sections "$scratch/dbgsym/$symbols" | grep -q '\.debug_info' \
+        || fail "$symbols holds no debugging information"
+fi
+if readelf --sections "$program" | grep -q '\.debug_info'; then
+    fail "the packaged program is not stripped of its debugging information"
+fi
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
 # Checks the metainfo together with the desktop entry it names as launchable.
@@ -235,6 +258,13 @@ if ! lintian --fail-on error,warning --display-info --pedantic --display-experim
     fail "lintian"
 fi
 grep -v "running with root privileges" "$scratch/lintian.log"
+# The build ran the unit and headless window tests on what it built (none
+# under DEB_BUILD_OPTIONS=nocheck, which build_package.sh leaves out).
+tests_line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$scratch/out/build.log" | tail -n 1)
+echo "The build's tests: ${tests_line:-none}"
+[[ "$tests_line" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ [1-9] ]] \
+    || fail "the package build ran no tests, or not all passed"
+
 # Every compiler and linker call in the build log with the flags
 # dpkg-buildflags gives (hardening included), none left out.
 if ! blhc --all "$scratch/out/build.log" >"$scratch/blhc.log" 2>&1; then

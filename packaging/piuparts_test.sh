@@ -6,13 +6,13 @@
 # without recommended packages, removed and purged, with nothing left behind,
 # nothing modified (debsums) and no broken links.
 #
-# With "upgrade", also an upgrade onto this package from the one built before
-# the newest change to the packaging (packaging/, debian/ but its tests):
-# the parent of that commit, with version 1.0 so that it is older, built
-# once and cached. It is the package a user
-# has before that change, so a file the change moved, a dependency it
-# changed or a maintainer script it added is upgraded over as a user would.
+# With "upgrade", also an upgrade onto this package from the package users
+# of the last release have installed, 1.0 (released_package.sh: built once
+# from its commit and cached), so that a file moved since, a changed
+# dependency or a maintainer script is upgraded over as a user would.
 # The upgrade says the same on every release and runs on the first only.
+# Where the released package can be neither found nor built (a shallow
+# clone), the upgrade is left out, saying so; with CI=true that fails.
 # Every step must succeed: the first that fails ends the test.
 set -euo pipefail
 
@@ -20,7 +20,6 @@ source=$1 suite=$2 package_dir=$3 scratch=$4 upgrade=${5:-}
 # as_root (sudo for a normal user) and in_second_release_run.
 # shellcheck source=SCRIPTDIR/../script/lib.sh
 source "$source/script/lib.sh"
-cache=/var/cache/kerbolin
 apt_cache=$(apt_cache_of "$suite")
 
 fail() {
@@ -31,7 +30,7 @@ fail() {
 # The kept downloads of an earlier run belong to root.
 as_root rm -rf "$scratch"
 mkdir -p "$scratch/scripts"
-debs=("$package_dir"/*.deb)
+debs=("$package_dir"/kerbolin_*.deb)
 [ -f "${debs[0]}" ] || fail "no package in $package_dir"
 
 # piuparts empties the root's download folder before each look at the files,
@@ -61,52 +60,25 @@ keep_downloads() {
 }
 chmod +x "$scratch/scripts"/*
 
-# build_older COMMIT DIR: the package of SOURCE's COMMIT as version 1.0,
-# into DIR/out: with dpkg-buildpackage where that commit has debian/,
-# else with cpack, as the project built it before.
-build_older() {
-    local commit=$1 dir=$2
-    git clone --quiet --no-hardlinks --no-checkout "$source" "$dir"
-    git -C "$dir" checkout --quiet "$commit"
-    if [ -f "$dir/debian/changelog" ]; then
-        sed -i '1s/([^)]*)/(1.0)/' "$dir/debian/changelog"
-        "$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$dir" "$dir/out"
-    else
-        cmake -S "$dir" -B "$dir/build" -G Ninja -DKERBOLIN_BUILD_TESTS=OFF -DKERBOLIN_BUILD_BENCHMARKS=OFF
-        cmake --build "$dir/build" --parallel 4
-        (cd "$dir/build" && cpack -D CPACK_DEBIAN_PACKAGE_VERSION=1.0 -B "$dir/out")
-    fi
-}
-
 options=()
 if [ "$upgrade" = upgrade ] && in_second_release_run; then
     echo "Upgrade test: left out in the run on the second release, it says the same on every release"
     upgrade=
 fi
 if [ "$upgrade" = upgrade ]; then
-    changed=$(git -C "$source" log -1 --format=%h -- packaging debian ':!debian/tests')
-    if older=$(git -C "$source" rev-parse --short --verify --quiet "$changed^"); then
-        older_deb=$cache/packages/$suite/kerbolin_1.0_$older.deb
-        if [ ! -f "$older_deb" ]; then
-            echo "Building the older package of $(git -C "$source" log -1 --format='%h %s' "$older")"
-            build_older "$older" "$scratch/older" >"$scratch/older.log" 2>&1 \
-                || { cat "$scratch/older.log"; fail "the older package did not build"; }
-            as_root mkdir -p "$(dirname "$older_deb")"
-            as_root cp "$scratch"/older/out/*.deb "$older_deb"
-        fi
-        built_from="built from $older"
-    else
-        # A clone without that history (a shallow checkout): this package
-        # itself as 1.0, which still upgrades over its own files.
-        # shellcheck disable=SC2015 # fails when any step fails
-        dpkg-deb --raw-extract "${debs[0]}" "$scratch/repacked" \
-            && sed -i 's/^Version: .*/Version: 1.0/' "$scratch/repacked/DEBIAN/control" \
-            && dpkg-deb --root-owner-group --build "$scratch/repacked" "$scratch/kerbolin_1.0.deb" >/dev/null \
-            || fail "could not repack the package as 1.0"
-        older_deb=$scratch/kerbolin_1.0.deb
-        built_from="this package repacked, since this clone lacks the commit before $changed"
+    set +e
+    older_deb=$("$(dirname "${BASH_SOURCE[0]}")/released_package.sh" "$source" "$suite" "$scratch/released")
+    status=$?
+    set -e
+    if [ $status -eq 2 ] && [ "${CI:-}" != true ]; then
+        echo "Upgrade test: left out, as the released package is missing (above)"
+        upgrade=
+    elif [ $status -ne 0 ]; then
+        fail "no released package to upgrade from${CI:+ (CI=$CI)}"
     fi
-    echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), $built_from"
+fi
+if [ "$upgrade" = upgrade ]; then
+    echo "Upgrade from: $(dpkg-deb --show --showformat='${Package} ${Version}' "$older_deb"), the released package ($older_deb)"
     # A local archive that holds only the older package: piuparts installs
     # it from there by name, then upgrades it with the package file.
     mkdir -p "$scratch/older-archive"

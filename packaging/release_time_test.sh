@@ -58,8 +58,10 @@ for dir in "$exported" "$inside"; do
     [ "$title" = "Kerbolin $VERSION" ] || fail "$case_name: window title $title"
 done
 
-"$(dirname "${BASH_SOURCE[0]}")/build_package.sh" "$inside" "$scratch/package"
-deb=$(echo "$scratch"/package/*.deb)
+# Without the build's tests: the window tests read the title "Kerbolin 1.1"
+# as a literal, and this is a made-up newer release.
+"$(dirname "${BASH_SOURCE[0]}")/build_package.sh" --nocheck "$inside" "$scratch/package"
+deb=$(echo "$scratch"/package/kerbolin_*.deb)
 # The ar members' times: 12 digits at 16 in each 60-byte header.
 times=$(python3 -c '
 import sys

@@ -6,7 +6,10 @@
 # (git archive, no .git) unpacked inside another git repository, in folders
 # of other names and depths, with umask 0022 and 0002, time zones UTC and
 # UTC+14, the locales C.UTF-8 and POSIX, other homes, and the second with
-# the clock 400 days ahead; then compares the two .deb files byte for byte.
+# the clock 400 days ahead and without the build's tests (nocheck, which
+# must not change what is built); then compares the packages of the two
+# builds byte for byte: the program's and its debug symbols'
+# (kerbolin-dbgsym).
 # On a difference diffoscope shows where they differ.
 #
 # With PACKAGE_DIR, the package there (debian_package_runs's, built the same
@@ -25,7 +28,7 @@ first=$scratch/one/kerbolin
 second=$scratch/a/much/longer/path/of/another/name
 
 if [ -n "$this_package" ] && [ "$(cat "$this_package/source-state" 2>/dev/null)" = "$commit" ]; then
-    first_debs=("$this_package"/*.deb)
+    first_out=$this_package
     echo "First: debian_package_runs's package, of the last commit"
 else
     [ -z "$this_package" ] || echo "First: built from the last commit, as debian_package_runs's package is not of it (changes, or not built since)"
@@ -34,7 +37,7 @@ else
     # shellcheck disable=SC2030 # each build has an environment of its own
     (umask 0022; export TZ=UTC LC_ALL=C.UTF-8 HOME=$scratch/home-one
         "$build" "$first" "$first-out") || { echo "FAIL: the first build"; exit 1; }
-    first_debs=("$first-out"/*.deb)
+    first_out=$first-out
 fi
 
 # An exported tree has no .git of its own; the repository around it must
@@ -44,17 +47,23 @@ git -C "$scratch/a" init --quiet
 git -C "$source" archive "$commit" | tar -x -C "$second"
 # shellcheck disable=SC2031 # each build has an environment of its own
 (umask 0002; export TZ=Pacific/Kiritimati LC_ALL=POSIX HOME=$scratch/home-two
-    faketime -f +400d "$build" "$second" "$second-out") || { echo "FAIL: the second build"; exit 1; }
-second_debs=("$second-out"/*.deb)
+    faketime -f +400d "$build" --nocheck "$second" "$second-out") || { echo "FAIL: the second build"; exit 1; }
+second_out=$second-out
 
-debs=("${first_debs[@]}" "${second_debs[@]}")
+# packages DIR: the names of the package files a build wrote there.
+packages() { find "$1" -maxdepth 1 -type f -name '*.deb' -printf '%f\n' | sort; }
+names=$(packages "$first_out")
 # shellcheck disable=SC2015 # fails when either check is false
-[ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] \
-    || { echo "FAIL: expected one package from each build, found: ${debs[*]}"; exit 1; }
-echo "Packages: ${debs[0]}, ${debs[1]#"$scratch"/}"
-if ! cmp "${debs[0]}" "${debs[1]}"; then
-    diffoscope --text - "${debs[0]}" "${debs[1]}" || true
-    echo "FAIL: the two builds gave different packages"
-    exit 1
-fi
-echo "The two packages are the same, $(sha256sum <"${debs[0]}" | cut -c1-16)…"
+[ "$(packages "$second_out")" = "$names" ] && [ "$(wc -l <<<"$names")" -eq 2 ] \
+    || { echo "FAIL: expected kerbolin and kerbolin-dbgsym from each build, found:" "$(packages "$first_out")" "/" "$(packages "$second_out")"; exit 1; }
+failures=0
+for name in $names; do
+    if cmp "$first_out/$name" "$second_out/$name"; then
+        echo "The two builds' $name are the same, $(sha256sum <"$first_out/$name" | cut -c1-16)…"
+    else
+        diffoscope --text - "$first_out/$name" "$second_out/$name" || true
+        echo "FAIL: the two builds gave different $name"
+        failures=$((failures + 1))
+    fi
+done
+exit $((failures > 0))

@@ -174,8 +174,11 @@ class Desktop:
     AT-SPI, xdotool and screenshots all count the same pixels.
     """
 
-    def __init__(self, dpi=None, screen_size=SCREEN_SIZE):
+    def __init__(self, dpi=None, screen_size=SCREEN_SIZE, display=None):
+        # display: an X server that is already there (xvfb-run's, say) for
+        # this desktop instead of one of its own.
         self.screen_size = screen_size
+        self._given_display = display
         self._children = []
         self.tmp = tempfile.mkdtemp(prefix="kerbolin-e2e-")
         self.env = dict(os.environ)
@@ -211,6 +214,12 @@ class Desktop:
         return child
 
     def _start_x(self, dpi):
+        if self._given_display:
+            self.display = self._given_display
+            self.env["DISPLAY"] = self.display
+            if dpi:
+                self.set_xft_dpi(dpi)
+            return
         read_end, write_end = os.pipe()
         try:
             argv = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen_size,

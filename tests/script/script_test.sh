@@ -68,6 +68,7 @@ test   emulator:arm64         amd64
 test   node-packager          unless-command=fake-present-command
 test   archive-tool           unless-command=fake-absent-command
 cross  cross-compiler         amd64
+cross  debian/control:arm64   amd64
 web    compiler
 web    wasm-compiler
 EOF
@@ -81,18 +82,22 @@ Build-Depends: debhelper-compat (= 13),
                builder (>= 3.25),
 # a comment inside the field
                generator | other-generator,
-               x87-headers [amd64 i386], portable-library [!amd64],
-               cross-tool <cross>, checked-tool <!nocheck>,
+               x87-headers [amd64 i386], portable-library-dev [!amd64],
+               cross-tool <cross>, checked-tool <!nocheck>, checked-data-dev:native <!nocheck>,
 Build-Depends-Indep: documentation-tool
 Standards-Version: 4.6.2
 
 Package: example
-Depends: runtime-library
+Depends: ${shlibs:Depends}, runtime-library
+Recommends: recommended-extra
 EOF
 
-# wanted_packages: debian/control's build dependencies for "run", the
-# purposes, the host column, a command already there from elsewhere (but
-# for a fresh root), comments and blank lines.
+# wanted_packages: for "run" debian/control's build dependencies without
+# the tests' and the package's own dependencies, for "test" the build
+# dependencies with the tests', for "debian/control:ARCH" those of a cross
+# build (the -dev packages of ARCH); the purposes, the host column, a
+# command already there from elsewhere (but for a fresh root), comments and
+# blank lines.
 printf '#!/bin/sh\n' > "$scratch/bin/fake-present-command"
 chmod +x "$scratch/bin/fake-present-command"
 packages_of() {
@@ -103,14 +108,15 @@ while IFS='|' read -r host purposes expected; do
     # shellcheck disable=SC2086 # one word a purpose
     expect "wanted_packages $purposes on $host" "$expected" "$(packages_of "$host" $purposes)"
 done << 'EOF'
-amd64|run|builder generator x87-headers checked-tool compiler x87-only 
-arm64|run|builder generator portable-library checked-tool compiler portable-arithmetic 
-amd64|test|checker emulator:arm64 archive-tool 
-arm64|test|checker archive-tool 
-amd64|--fresh test|checker emulator:arm64 node-packager archive-tool 
-amd64|run test cross|builder generator x87-headers checked-tool compiler x87-only checker emulator:arm64 archive-tool cross-compiler 
+amd64|run|builder generator x87-headers runtime-library recommended-extra compiler x87-only 
+arm64|run|builder generator portable-library-dev runtime-library recommended-extra compiler portable-arithmetic 
+amd64|test|debhelper builder generator x87-headers checked-tool checked-data-dev checker emulator:arm64 archive-tool 
+arm64|test|debhelper builder generator portable-library-dev checked-tool checked-data-dev checker archive-tool 
+amd64|--fresh test|debhelper builder generator x87-headers checked-tool checked-data-dev checker emulator:arm64 node-packager archive-tool 
+amd64|run test cross|builder generator x87-headers runtime-library recommended-extra debhelper checked-tool checked-data-dev compiler x87-only checker emulator:arm64 archive-tool cross-compiler portable-library-dev:arm64 cross-tool 
+amd64|cross|cross-compiler builder generator portable-library-dev:arm64 cross-tool checked-tool checked-data-dev 
 arm64|web|compiler wasm-compiler 
-amd64|run web|builder generator x87-headers checked-tool compiler x87-only wasm-compiler 
+amd64|run web|builder generator x87-headers runtime-library recommended-extra compiler x87-only wasm-compiler 
 arm64|cross|
 amd64|nothing|
 amd64||
@@ -363,7 +369,7 @@ EOF
 # builds_in DIR STATE...: build folders in DIR for the steps (build, asan,
 # mpfr, arm64, armhf, i386), each with a CMakeCache.txt holding STATE's lines and the
 # tests of tests.cmake in DIR; a checkout beside them with the real
-# package list and a fuzz script that only says it ran, and an i386 fuzz
+# package lists and a fuzz script that only says it ran, and an i386 fuzz
 # target that notes it ran.
 builds_in() {
     local dir=$1 build
@@ -373,8 +379,9 @@ builds_in() {
         printf '%s\n' "$@" > "$dir/$build/CMakeCache.txt"
         echo "include(\"$dir/tests.cmake\")" > "$dir/$build/CTestTestfile.cmake"
     done
-    mkdir -p "$dir/root/script"
+    mkdir -p "$dir/root/script" "$dir/root/debian"
     cp "$source_dir/script/packages" "$dir/root/script/"
+    cp "$source_dir/debian/control" "$dir/root/debian/"
     printf '#!/bin/sh\necho "fuzzing $*"\n' > "$dir/root/script/fuzz"
     mkdir -p "$dir/i386-fuzz/fuzz"
     printf '#!/bin/sh\necho differential_fuzzer >> "%s/ran"\necho "Done 1 runs in 1 second(s)"\n' "$dir" \
