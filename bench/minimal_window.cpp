@@ -12,7 +12,7 @@
 #include "application.h"
 #include "design_scale.h"
 #include "display_resolution.h"
-#include "layout.h"
+#include "form_fields.h"
 
 int main(int argc, char* argv[]) {
     kerbolin::prepareEnvironment();

@@ -54,7 +54,7 @@ for dir in "$exported" "$inside"; do
     heading=$(head -n 1 "$dir/build/packaging/man/man1/kerbolin.1")
     [ "$heading" = ".TH KERBOLIN 1 $DATE \"Kerbolin $VERSION\" \"User Commands\"" ] \
         || fail "$case_name: manual page begins $heading"
-    title=$(sed -n 's/.*programTitle\[\] = "\(.*\)";/\1/p' "$dir/build/layout/version.h")
+    title=$(sed -n 's/.*programTitle\[\] = "\(.*\)";/\1/p' "$dir/build/config/version.h")
     [ "$title" = "Kerbolin $VERSION" ] || fail "$case_name: window title $title"
 done
 

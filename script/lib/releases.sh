@@ -41,7 +41,7 @@ test_on_debian_13() {
         local_authorities=(--bind /usr/local/share/ca-certificates:/usr/local/share/host-ca-certificates)
     as_root_for_roots "$KERBOLIN_ROOT/script/debian-root" run "$root" --bind "$work/kerbolin:/kerbolin" \
         --bind "$KERBOLIN_WASM_CACHE:/var/cache/kerbolin/wasm" "${local_authorities[@]}" -- \
-        bash /kerbolin/script/lib/second_release_user.sh "$uid"
+        bash /kerbolin/script/libexec/second_release_user.sh "$uid"
 }
 
 # debian_13_run_left_out RELEASE: true, after saying why, where a host of

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's layout as the Qt window uses it: the shared table of
-// layout/form_layout.h, and which field of TForm1 each row's control is.
+// The window's fields joined to the layout: which field of TForm1 each
+// row's control of the shared table (layout/form_layout.h) is, and the
+// table as the Qt window reads it.
 
 #include <span>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "form_fields.h"
 
 #include <QGroupBox>
 #include <QPushButton>
