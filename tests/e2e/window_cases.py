@@ -50,11 +50,12 @@ TYPING = [
     ("Edit2", "x-8 00", "800", ["nicht möglich", "  0.00 DM", "1076.92 DM"]),
 ]
 
-# Tab from Edit1, control by control, round to Edit1 again.
-TAB_ORDER = ["BitBtn1", "BitBtn2", "BitBtn3", "Edit2", "BitBtn4", "BitBtn5", "BitBtn6", "Edit1"]
-# The web page: the same controls from Edit1, then the advertising panel
-# (a button there), after which Tab leaves the page rather than wrapping.
-PAGE_TAB_ORDER = [*TAB_ORDER[:-1], "Panel1"]
+# The web page: Tab from Edit1, control by control, then the advertising
+# panel (a button there), after which Tab leaves the page rather than
+# wrapping. Read by the Firefox test too.
+PAGE_TAB_ORDER = WINDOW_TEXTS["pageTabOrder"]
+# The desktop: the same controls from Edit1, round to Edit1 again.
+TAB_ORDER = [*PAGE_TAB_ORDER[:-1], "Edit1"]
 
 CR = "\r"
 EXPLANATION_375_LEVEL_1 = (

@@ -60,9 +60,20 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
+// Where the focus is once Tab has gone past the page's last control (the
+// browser has it), on the selected page tab, in an open box.
+const OUT = "(out of the page)";
+const TAB_ROW = "(tab row)";
+const IN_BOX = "(in the box)";
+
 // Reading the page, in the page.
 const read = {
-  focus: () => document.activeElement?.id || document.activeElement?.tagName || "",
+  focus: (out, tabRow, inBox) => {
+    const focused = document.activeElement;
+    if (!document.hasFocus() || !focused || focused === document.body) return out;
+    if (focused.getAttribute("role") === "tab") return tabRow;
+    return focused.closest("dialog") ? inBox : focused.id || focused.tagName;
+  },
   shownPage: () => {
     const shown = [...document.querySelectorAll('[role="tabpanel"]')].filter((p) => !p.hidden);
     return shown.length === 1 ? document.getElementById(shown[0].getAttribute("aria-labelledby")).textContent : "";
@@ -91,6 +102,19 @@ async function waitUntil(page, what, reader, expected, ...args) {
   }
 }
 
+async function focus(page) {
+  return page.evaluate(read.focus, OUT, TAB_ROW, IN_BOX);
+}
+
+// Presses a key as the page's user does: "Shift+Tab" with Shift held,
+// "Space" as the driver names it.
+async function press(page, key) {
+  const [modifier, name] = key.includes("+") ? key.split("+") : [null, key];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(name === "Space" ? " " : name);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
 // A fresh tab on the page, once it is in use: the focus in Edit1. The
 // page's uncaught errors are collected in errors.
 async function openPage(t) {
@@ -100,7 +124,7 @@ async function openPage(t) {
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
   await page.goto(PAGE_URL);
-  await waitUntil(page, "the focus in Edit1", read.focus, "Edit1");
+  await waitUntil(page, "the focus in Edit1", read.focus, "Edit1", OUT, TAB_ROW, IN_BOX);
   return { page, errors };
 }
 
@@ -121,7 +145,7 @@ test("typed amounts show the known results", async (t) => {
       const { page, errors } = await openPage(t);
       if (field !== "Edit1") {
         await page.click(`#${field}`);
-        await waitUntil(page, `the focus in ${field}`, read.focus, field);
+        await waitUntil(page, `the focus in ${field}`, read.focus, field, OUT, TAB_ROW, IN_BOX);
       }
       await page.keyboard.type(amount);
       assert.equal(await page.$eval(`#${field}`, (f) => f.value), amount);
@@ -134,37 +158,37 @@ test("typed amounts show the known results", async (t) => {
 });
 
 // Each explanation button, reached by Tab from Edit1 once 375 is typed
-// there: how its box's text starts, the key that closes it, and the field
-// of its group, where the focus goes back to.
+// there: how its box's text starts, the keys that open and close it, and
+// the field of its group, where the focus goes back to.
 const EXPLANATIONS = [
-  ["BitBtn1", "375 DM Sachleistungen (von maximal 750 DM", "Enter", "Edit1"],
-  ["BitBtn2", "375 DM Sachleistungen (von maximal 1800 DM", "Escape", "Edit1"],
-  ["BitBtn3", "375 DM Sachleistungen (von maximal 2800 DM", "Enter", "Edit1"],
-  ["BitBtn4", "0 DM Pflegegeld (von maximal 400 DM", "Escape", "Edit2"],
-  ["BitBtn5", "0 DM Pflegegeld (von maximal 800 DM", "Enter", "Edit2"],
-  ["BitBtn6", "0 DM Pflegegeld (von maximal 1300 DM", "Escape", "Edit2"],
+  ["BitBtn1", "375 DM Sachleistungen (von maximal 750 DM", "Enter", "Enter", "Edit1"],
+  ["BitBtn2", "375 DM Sachleistungen (von maximal 1800 DM", "Space", "Escape", "Edit1"],
+  ["BitBtn3", "375 DM Sachleistungen (von maximal 2800 DM", "Enter", "Escape", "Edit1"],
+  ["BitBtn4", "0 DM Pflegegeld (von maximal 400 DM", "Space", "Enter", "Edit2"],
+  ["BitBtn5", "0 DM Pflegegeld (von maximal 800 DM", "Enter", "Escape", "Edit2"],
+  ["BitBtn6", "0 DM Pflegegeld (von maximal 1300 DM", "Space", "Escape", "Edit2"],
 ];
 
-test("the explanation boxes open by Enter and close with the focus back in their field", async (t) => {
-  for (const [button, start, closeKey, field] of EXPLANATIONS) {
-    await t.test(`${button}, closed by ${closeKey}`, async (t) => {
+test("the explanation boxes open by Enter or Space and close with the focus back in their field", async (t) => {
+  for (const [button, start, openKey, closeKey, field] of EXPLANATIONS) {
+    await t.test(`${button}, opened by ${openKey}, closed by ${closeKey}`, async (t) => {
       const { page, errors } = await openPage(t);
       await page.keyboard.type("375");
       // Tab from control to control, at most once round the page.
-      for (let presses = 0; presses < 9 && (await page.evaluate(read.focus)) !== button; presses++) {
+      for (let presses = 0; presses < 9 && (await focus(page)) !== button; presses++) {
         await page.keyboard.press("Tab");
       }
-      assert.equal(await page.evaluate(read.focus), button);
-      await page.keyboard.press("Enter");
+      assert.equal(await focus(page), button);
+      await press(page, openKey);
       await page.waitForFunction(() => [...document.querySelectorAll("dialog")].some((d) => d.open), {
         timeout: TIMEOUT,
       });
       const [caption, text] = await page.evaluate(read.box);
       assert.equal(caption, "Information");
       assert.ok(text.startsWith(start), text);
-      await page.keyboard.press(closeKey);
+      await press(page, closeKey);
       await waitUntil(page, "the box closed", read.box, null);
-      await waitUntil(page, `the focus back in ${field}`, read.focus, field);
+      await waitUntil(page, `the focus back in ${field}`, read.focus, field, OUT, TAB_ROW, IN_BOX);
       assert.deepEqual(errors, []);
     });
   }
@@ -186,4 +210,118 @@ test("a click on a page's tab shows it, and back, the amount kept", async (t) =>
   assert.equal(await page.$eval("#Edit1", (f) => f.value), known.amount);
   assert.deepEqual(await page.evaluate(read.results, TEXTS.resultLabels.Edit1), known.results);
   assert.deepEqual(errors, []);
+});
+
+// The keyboard's ways through the page, with the keys every browser passes
+// on (no Ctrl), from Edit1 once 375 is typed there: each step a key, where
+// the focus then is and which page is shown.
+const ORDER = TEXTS.pageTabOrder;
+const CALCULATION = TEXTS.calculationPage;
+const INFORMATION = TEXTS.informationPage;
+const TO_PANEL = ORDER.map((control) => ["Tab", control, CALCULATION]);
+const KEYBOARD = [
+  ["Tab through every control and out of the page", [...TO_PANEL, ["Tab", OUT, CALCULATION]]],
+  [
+    "Shift+Tab back from the panel to the tab row and out of the page",
+    [
+      ...TO_PANEL,
+      ...[...ORDER.slice(0, -1).reverse(), "Edit1", TAB_ROW, OUT].map((where) => ["Shift+Tab", where, CALCULATION]),
+    ],
+  ],
+  ...["Enter", "Space"].map((key) => [
+    `${key} on the panel opens the information page, and ${key} on its button goes back`,
+    [
+      ...TO_PANEL,
+      [key, TAB_ROW, INFORMATION],
+      ["Tab", "Button1", INFORMATION],
+      [key, TAB_ROW, CALCULATION],
+      ["Tab", "Edit1", CALCULATION],
+    ],
+  ]),
+  [
+    "the arrow keys on the tab row",
+    [
+      ["Shift+Tab", TAB_ROW, CALCULATION],
+      ["ArrowRight", TAB_ROW, INFORMATION],
+      ["Tab", "Button1", INFORMATION],
+      ["Shift+Tab", TAB_ROW, INFORMATION],
+      ["ArrowLeft", TAB_ROW, CALCULATION],
+      ["Tab", "Edit1", CALCULATION],
+    ],
+  ],
+];
+
+test("the keyboard alone goes through the page and its two pages", async (t) => {
+  const [known] = KNOWN_RESULTS.filter((c) => c.amount === "375" && c.field === "Edit1");
+  for (const [way, steps] of KEYBOARD) {
+    await t.test(way, async (t) => {
+      const { page, errors } = await openPage(t);
+      await page.keyboard.type(known.amount);
+      for (const [index, [key, where, shown]] of steps.entries()) {
+        await press(page, key);
+        await waitUntil(page, `step ${index + 1}, ${key}: the focus`, read.focus, where, OUT, TAB_ROW, IN_BOX);
+        assert.equal(await page.evaluate(read.shownPage), shown, `step ${index + 1}, ${key}: the page`);
+      }
+      // The amount and its results kept all the way.
+      assert.equal(await page.$eval("#Edit1", (f) => f.value), known.amount);
+      assert.deepEqual(await page.evaluate(read.results, TEXTS.resultLabels.Edit1), known.results);
+      assert.deepEqual(errors, []);
+    });
+  }
+});
+
+const FAILED = "Kerbolin kann nicht starten";
+
+test("a browser without WebAssembly shows why the page cannot start, in German", async (t) => {
+  const page = await browser.newPage();
+  t.after(() => page.close());
+  // Before the page's own scripts, as a managed browser has it.
+  await page.evaluateOnNewDocument(() => {
+    delete globalThis.WebAssembly;
+  });
+  await page.goto(PAGE_URL);
+  // The text the browser lays out and shows.
+  await page.waitForFunction((failed) => document.body.innerText.includes(failed), { timeout: TIMEOUT }, FAILED);
+  const text = await page.evaluate(() => document.body.innerText);
+  assert.match(text, /Dieser Browser führt kein WebAssembly aus/);
+  assert.match(text, /Erlauben Sie WebAssembly/);
+  // Nothing of the window that cannot work.
+  assert.ok(!text.includes(CALCULATION) && !text.includes(INFORMATION), text);
+});
+
+// The page on a phone held in the hand (Firefox over WebDriver BiDi takes
+// the size and the device pixels; a touch screen where it supports one)
+// and in a window 320 CSS pixels wide: name, width, height, device pixels
+// per CSS pixel, touch.
+const SMALL_SCREENS = [
+  ["phone", 390, 844, 3, true],
+  ["320 CSS px", 320, 640, 1, false],
+];
+
+test("on small screens amounts are typed and read with no sideways scrolling", async (t) => {
+  for (const [screen, width, height, deviceScaleFactor, hasTouch] of SMALL_SCREENS) {
+    await t.test(screen, async (t) => {
+      const page = await browser.newPage();
+      t.after(() => page.close());
+      await page.setViewport({ width, height, deviceScaleFactor, isMobile: hasTouch, hasTouch });
+      await page.goto(PAGE_URL);
+      await waitUntil(page, "the focus in Edit1", read.focus, "Edit1", OUT, TAB_ROW, IN_BOX);
+      assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]), [
+        width,
+        height,
+        deviceScaleFactor,
+      ]);
+      for (const field of Object.keys(TEXTS.fullMaxima)) {
+        const { amount, results } = KNOWN_RESULTS.find((c) => c.field === field);
+        await page.click(`#${field}`);
+        await waitUntil(page, `the focus in ${field}`, read.focus, field, OUT, TAB_ROW, IN_BOX);
+        await page.keyboard.type(amount);
+        await waitUntil(page, `the results of ${amount} in ${field}`, read.results, results, TEXTS.resultLabels[field]);
+        const sideways = await page.evaluate(
+          () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        );
+        assert.ok(sideways <= 0, `${sideways} px of sideways scrolling`);
+      }
+    });
+  }
 });
