@@ -320,4 +320,62 @@ inline constexpr FormProperties windowProperties{
 // Every control of the window, in creation order.
 inline constexpr const auto& formRows = layout_detail::rows;
 
+// A field and what shows its results, care levels I to III: the result
+// labels (the right-aligned labels of its group) and the explanation
+// buttons (the buttons of its group), each in the table's order. The
+// fields are in the table's order too, which is the order of the
+// calculation's directions.
+inline constexpr std::size_t levelsPerField = 3;
+struct FieldControls {
+    std::string_view field;
+    std::array<std::string_view, levelsPerField> results;
+    std::array<std::string_view, levelsPerField> buttons;
+};
+
+namespace layout_detail {
+
+constexpr auto fieldControlsFromRows() {
+    constexpr auto fieldCount = std::ranges::count(rows, ControlClass::Edit, &ControlRow::kind);
+    std::array<FieldControls, fieldCount> fields{};
+    auto next = fields.begin();
+    for (const ControlRow& field : rows) {
+        if (field.kind != ControlClass::Edit) continue;
+        FieldControls& entry = *next++;
+        entry.field = field.name;
+        std::size_t results = 0, buttons = 0;
+        for (const ControlRow& row : rows) {
+            if (row.parent != field.parent) continue;
+            if (row.kind == ControlClass::Label && row.alignment == TextAlignment::Right)
+                entry.results.at(results++) = row.name;  // too many: no constant
+            else if (row.kind == ControlClass::BitBtn)
+                entry.buttons.at(buttons++) = row.name;
+        }
+        if (results != levelsPerField || buttons != levelsPerField)
+            throw "a field needs one result label and one button per care level";
+    }
+    return fields;
+}
+
+}  // namespace layout_detail
+
+inline constexpr auto fieldControls = layout_detail::fieldControlsFromRows();
+
+// The field of that name, or null.
+constexpr const FieldControls* fieldControlsOf(std::string_view field) {
+    const auto found = std::ranges::find(fieldControls, field, &FieldControls::field);
+    return found == fieldControls.end() ? nullptr : &*found;
+}
+
+// The field and the care level (0 for I) an explanation button explains.
+struct ExplainedLevel {
+    const FieldControls* field = nullptr;
+    std::size_t level = 0;
+};
+constexpr ExplainedLevel explainedBy(std::string_view button) {
+    for (const FieldControls& field : fieldControls)
+        for (std::size_t level = 0; level < levelsPerField; ++level)
+            if (field.buttons[level] == button) return {&field, level};
+    return {};
+}
+
 }  // namespace kerbolin

@@ -143,6 +143,22 @@ std::string list(const Rows& rows, ToJson toJson) {
     return out + "]";
 }
 
+std::string fieldJson(const FieldControls& field) {
+    std::string out;
+    {
+        const auto names = [](const auto& controls) {
+            std::string json = "[";
+            for (const std::string_view name : controls) json += (json.size() > 1 ? "," : "") + quoted(name);
+            return json + "]";
+        };
+        Object(out)
+            .text("field", field.field)
+            .raw("results", names(field.results))
+            .raw("buttons", names(field.buttons));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -192,6 +208,7 @@ int main(int argc, char* argv[]) {
             .raw("pages", pages)
             .raw("controls", list(formRows, controlJson))
             .raw("fonts", list(fontSubstitutes, fontJson))
+            .raw("fields", list(fieldControls, fieldJson))
             .raw("hints", hints)
             .raw("status", status)
             .raw("dialog", dialog);

@@ -431,6 +431,29 @@ private slots:
         QCOMPARE(focusName(), expected);
     }
 
+    // The layout pairs each field with its result labels and buttons; they
+    // are the window's controls beside the field: in its group, levels I to
+    // III from the top, each button on the line of its level's result.
+    void fieldControlsAreBesideTheirField() {
+        for (const FieldControls& entry : fieldControls) {
+            const auto* field = form->findChild<QWidget*>(QString::fromUtf8(entry.field));
+            QVERIFY(field);
+            int previousTop = -1;
+            for (std::size_t level = 0; level < levelsPerField; ++level) {
+                const auto* result = form->findChild<QLabel*>(QString::fromUtf8(entry.results[level]));
+                const auto* button = form->findChild<QPushButton*>(QString::fromUtf8(entry.buttons[level]));
+                QVERIFY(result && button);
+                QCOMPARE(result->parentWidget(), field->parentWidget());
+                QCOMPARE(button->parentWidget(), field->parentWidget());
+                const int line = result->geometry().center().y();
+                QVERIFY2(button->geometry().top() <= line && line <= button->geometry().bottom(),
+                         qPrintable(button->objectName()));
+                QVERIFY(result->geometry().top() > previousTop);
+                previousTop = result->geometry().top();
+            }
+        }
+    }
+
     void resultLabelsKeepRightEdge_data() {
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("typed");

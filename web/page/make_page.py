@@ -363,11 +363,12 @@ class Page:
 
     def behaviour(self):
         """What the page script needs of the table: the pages' captions,
-        the arrow keys' groups, the hint, status and dialog settings."""
+        the arrow keys' groups, the fields with their result labels and
+        buttons, the hint, status and dialog settings."""
         pages = [{"caption": page["text"]} for page in self.pages]
         arrow_groups = [self.siblings(r["key"]) for r in self.rows if r["kind"] in ("TabPage", "GroupBox", "Panel")]
         arrow_groups = [group for group in arrow_groups if group]
-        return {"form": self.form, "pages": pages, "arrowGroups": arrow_groups, "hints": self.layout["hints"],
+        return {"form": self.form, "pages": pages, "arrowGroups": arrow_groups, "fields": self.layout["fields"], "hints": self.layout["hints"],
                 "status": self.layout["status"], "dialog": self.layout["dialog"],
                 "pageCaptions": self.layout["pages"]}
 
