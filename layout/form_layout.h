@@ -112,6 +112,43 @@ inline constexpr std::array fontSubstitutes{
     FontSubstitute{DesignFont::MsSansSerif, 11, "DejaVu Sans", 11, false},
 };
 
+// The window's look beyond its fonts. The colours are "#rrggbb", as both
+// the toolkit's style sheets and CSS take them.
+struct Look {
+    int fieldMaxLength;  // the characters an input field holds
+    std::string_view hintBackground;
+    // The palette of the desktop's "Windows" style: the face of the window
+    // and its controls, the light and dark edges, the black shadow, the
+    // text, and the background of an input field.
+    std::string_view face, light, dark, shadow, text, window;
+};
+
+inline constexpr Look look{
+    .fieldMaxLength = 32767,
+    .hintBackground = "#ffff80",
+    .face = "#d4d0c8",
+    .light = "#ffffff",
+    .dark = "#6a6864",
+    .shadow = "#000000",
+    .text = "#000000",
+    .window = "#ffffff",
+};
+
+// The height of one line of text in each font on the web page: the window
+// font's is the layout's own, the tab font's makes the tab row 26 high, and
+// the advertising text's lines are 19 apart.
+struct TextHeight {
+    DesignFont font;
+    int height;
+};
+inline constexpr std::array textHeights{
+    TextHeight{DesignFont::Parent, 16},
+    TextHeight{DesignFont::TimesNewRoman, 13},
+    TextHeight{DesignFont::ArialBold, 19},
+    TextHeight{DesignFont::MsSansSerif, 13},
+};
+constexpr int textHeightOf(DesignFont font) { return std::ranges::find(textHeights, font, &TextHeight::font)->height; }
+
 // The page captions, which are also the keys by which pages are selected.
 inline constexpr std::string_view calculationPageCaption = "DM-Berechnung";
 inline constexpr std::string_view informationPageCaption = "Infos für soz. Dienste";

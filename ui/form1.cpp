@@ -105,6 +105,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent, const FormPropert
     }
     case ControlClass::Edit: {
         auto* edit = new Edit(parent);
+        edit->setMaxLength(look.fieldMaxLength);
         edit->setText(text);
         return edit;
     }

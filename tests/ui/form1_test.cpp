@@ -530,6 +530,18 @@ private slots:
         QCOMPARE(menu->font(), menuFont);
     }
 
+    // The colours the web page is drawn with are the window's palette.
+    void pageColoursAreTheWindows() {
+        const QPalette palette = form->palette();
+        const std::pair<QPalette::ColorRole, std::string_view> colours[] = {
+            {QPalette::Window, look.face},     {QPalette::Button, look.face},   {QPalette::Light, look.light},
+            {QPalette::Dark, look.dark},       {QPalette::Shadow, look.shadow}, {QPalette::WindowText, look.text},
+            {QPalette::ButtonText, look.text}, {QPalette::Base, look.window},
+        };
+        for (const auto& [role, colour] : colours)
+            QCOMPARE(palette.color(QPalette::Active, role).name(), QString::fromLatin1(colour.data(), colour.size()));
+    }
+
     void hints_data() {
         QTest::addColumn<QString>("controlName");
         QTest::addColumn<QString>("hint");
