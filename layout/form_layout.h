@@ -112,6 +112,43 @@ inline constexpr std::array fontSubstitutes{
     FontSubstitute{DesignFont::MsSansSerif, 11, "DejaVu Sans", 11, false},
 };
 
+// The window's look beyond its fonts. The colours are "#rrggbb", as both
+// the toolkit's style sheets and CSS take them.
+struct Look {
+    int fieldMaxLength;  // the characters an input field holds
+    std::string_view hintBackground;
+    // The palette of the desktop's "Windows" style: the face of the window
+    // and its controls, the light and dark edges, the black shadow, the
+    // text, and the background of an input field.
+    std::string_view face, light, dark, shadow, text, window;
+};
+
+inline constexpr Look look{
+    .fieldMaxLength = 32767,
+    .hintBackground = "#ffff80",
+    .face = "#d4d0c8",
+    .light = "#ffffff",
+    .dark = "#6a6864",
+    .shadow = "#000000",
+    .text = "#000000",
+    .window = "#ffffff",
+};
+
+// The height of one line of text in each font on the web page: the window
+// font's is the layout's own, the tab font's makes the tab row 26 high, and
+// the advertising text's lines are 19 apart.
+struct TextHeight {
+    DesignFont font;
+    int height;
+};
+inline constexpr std::array textHeights{
+    TextHeight{DesignFont::Parent, 16},
+    TextHeight{DesignFont::TimesNewRoman, 13},
+    TextHeight{DesignFont::ArialBold, 19},
+    TextHeight{DesignFont::MsSansSerif, 13},
+};
+constexpr int textHeightOf(DesignFont font) { return std::ranges::find(textHeights, font, &TextHeight::font)->height; }
+
 // The page captions, which are also the keys by which pages are selected.
 inline constexpr std::string_view calculationPageCaption = "DM-Berechnung";
 inline constexpr std::string_view informationPageCaption = "Infos für soz. Dienste";
@@ -319,5 +356,63 @@ inline constexpr FormProperties windowProperties{
 
 // Every control of the window, in creation order.
 inline constexpr const auto& formRows = layout_detail::rows;
+
+// A field and what shows its results, care levels I to III: the result
+// labels (the right-aligned labels of its group) and the explanation
+// buttons (the buttons of its group), each in the table's order. The
+// fields are in the table's order too, which is the order of the
+// calculation's directions.
+inline constexpr std::size_t levelsPerField = 3;
+struct FieldControls {
+    std::string_view field;
+    std::array<std::string_view, levelsPerField> results;
+    std::array<std::string_view, levelsPerField> buttons;
+};
+
+namespace layout_detail {
+
+constexpr auto fieldControlsFromRows() {
+    constexpr auto fieldCount = std::ranges::count(rows, ControlClass::Edit, &ControlRow::kind);
+    std::array<FieldControls, fieldCount> fields{};
+    auto next = fields.begin();
+    for (const ControlRow& field : rows) {
+        if (field.kind != ControlClass::Edit) continue;
+        FieldControls& entry = *next++;
+        entry.field = field.name;
+        std::size_t results = 0, buttons = 0;
+        for (const ControlRow& row : rows) {
+            if (row.parent != field.parent) continue;
+            if (row.kind == ControlClass::Label && row.alignment == TextAlignment::Right)
+                entry.results.at(results++) = row.name;  // too many: no constant
+            else if (row.kind == ControlClass::BitBtn)
+                entry.buttons.at(buttons++) = row.name;
+        }
+        if (results != levelsPerField || buttons != levelsPerField)
+            throw "a field needs one result label and one button per care level";
+    }
+    return fields;
+}
+
+}  // namespace layout_detail
+
+inline constexpr auto fieldControls = layout_detail::fieldControlsFromRows();
+
+// The field of that name, or null.
+constexpr const FieldControls* fieldControlsOf(std::string_view field) {
+    const auto found = std::ranges::find(fieldControls, field, &FieldControls::field);
+    return found == fieldControls.end() ? nullptr : &*found;
+}
+
+// The field and the care level (0 for I) an explanation button explains.
+struct ExplainedLevel {
+    const FieldControls* field = nullptr;
+    std::size_t level = 0;
+};
+constexpr ExplainedLevel explainedBy(std::string_view button) {
+    for (const FieldControls& field : fieldControls)
+        for (std::size_t level = 0; level < levelsPerField; ++level)
+            if (field.buttons[level] == button) return {&field, level};
+    return {};
+}
 
 }  // namespace kerbolin

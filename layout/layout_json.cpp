@@ -128,7 +128,8 @@ std::string fontJson(const FontSubstitute& font) {
             .number("designHeight", font.designHeight)
             .text("family", font.family)
             .number("pixelSize", font.pixelSize)
-            .flag("bold", font.bold);
+            .flag("bold", font.bold)
+            .number("textHeight", textHeightOf(font.font));
     }
     return out;
 }
@@ -141,6 +142,22 @@ std::string list(const Rows& rows, ToJson toJson) {
         out += toJson(row);
     }
     return out + "]";
+}
+
+std::string fieldJson(const FieldControls& field) {
+    std::string out;
+    {
+        const auto names = [](const auto& controls) {
+            std::string json = "[";
+            for (const std::string_view name : controls) json += (json.size() > 1 ? "," : "") + quoted(name);
+            return json + "]";
+        };
+        Object(out)
+            .text("field", field.field)
+            .raw("results", names(field.results))
+            .raw("buttons", names(field.buttons));
+    }
+    return out;
 }
 
 }  // namespace
@@ -188,10 +205,27 @@ int main(int argc, char* argv[]) {
                 .text("informationCaption", informationCaption)
                 .text("okCaption", okButtonCaption);
         }
+        std::string lookJson;
+        {
+            std::string palette;
+            Object(palette)
+                .text("face", look.face)
+                .text("light", look.light)
+                .text("dark", look.dark)
+                .text("shadow", look.shadow)
+                .text("text", look.text)
+                .text("window", look.window);
+            Object(lookJson)
+                .number("fieldMaxLength", look.fieldMaxLength)
+                .text("hintBackground", look.hintBackground)
+                .raw("palette", palette);
+        }
         root.raw("form", formJson)
             .raw("pages", pages)
             .raw("controls", list(formRows, controlJson))
             .raw("fonts", list(fontSubstitutes, fontJson))
+            .raw("fields", list(fieldControls, fieldJson))
+            .raw("look", lookJson)
             .raw("hints", hints)
             .raw("status", status)
             .raw("dialog", dialog);

@@ -105,6 +105,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent, const FormPropert
     }
     case ControlClass::Edit: {
         auto* edit = new Edit(parent);
+        edit->setMaxLength(look.fieldMaxLength);
         edit->setText(text);
         return edit;
     }
@@ -304,7 +305,7 @@ void TForm1::SachleistungsInfo(std::string amountText, std::int16_t inKindMaximu
                     Edit2);
 }
 
-void TForm1::Edit1Change(QObject*) { inputChange(Edit1, Direction::InKindToAllowance, {Label5, Label6, Label7}); }
+void TForm1::Edit1Change(QObject*) { inputChange(Edit1, Direction::InKindToAllowance); }
 
 void TForm1::FormActivate(QObject*) {
     TabbedNotebook1->setActivePage(qs(calculationPageCaption));
@@ -316,7 +317,7 @@ void TForm1::FormActivate(QObject*) {
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::Edit2Change(QObject*) { inputChange(Edit2, Direction::AllowanceToInKind, {Label12, Label13, Label14}); }
+void TForm1::Edit2Change(QObject*) { inputChange(Edit2, Direction::AllowanceToInKind); }
 
 void TForm1::Panel1Click(QObject*) { TabbedNotebook1->setActivePage(qs(informationPageCaption)); }
 
@@ -324,18 +325,20 @@ void TForm1::Label15Click(QObject*) { TabbedNotebook1->setActivePage(qs(informat
 
 void TForm1::FormKeyPress(QObject*, char& Key) { Key = filterKey(Key); }
 
-void TForm1::BitBtn1Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[0]); }
-void TForm1::BitBtn2Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[1]); }
-void TForm1::BitBtn3Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, Edit1, careLevels[2]); }
-void TForm1::BitBtn4Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[0]); }
-void TForm1::BitBtn5Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[1]); }
-void TForm1::BitBtn6Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, Edit2, careLevels[2]); }
+void TForm1::BitBtn1Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, BitBtn1); }
+void TForm1::BitBtn2Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, BitBtn2); }
+void TForm1::BitBtn3Click(QObject*) { callInfo(&TForm1::PflegegeldInfo, BitBtn3); }
+void TForm1::BitBtn4Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, BitBtn4); }
+void TForm1::BitBtn5Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, BitBtn5); }
+void TForm1::BitBtn6Click(QObject*) { callInfo(&TForm1::SachleistungsInfo, BitBtn6); }
 
 void TForm1::Button1Click(QObject*) { TabbedNotebook1->setActivePage(qs(calculationPageCaption)); }
 
 // --- The routines both directions share ---------------------------------------
 
-void TForm1::inputChange(Edit* field, Direction direction, const std::array<Label*, 3>& resultLabels) {
+static_assert(levelsPerField == careLevels.size());
+
+void TForm1::inputChange(Edit* field, Direction direction) {
     if (const auto shortened = cutToTwoDecimals(toWindows1252(field->text()))) {
         // Setting the text runs this routine again, nested, which shows the
         // results of the shortened text, or the error box for it; an
@@ -344,8 +347,9 @@ void TForm1::inputChange(Edit* field, Direction direction, const std::array<Labe
         return;
     }
     const auto texts = resultTexts(direction, toWindows1252(field->text()));
+    const FieldControls* controls = fieldControlsOf(field->objectName().toStdString());
     for (std::size_t level = 0; level < texts.size(); ++level)
-        resultLabels[level]->setCaption(fromWindows1252(texts[level]));
+        findChild<Label*>(qs(controls->results.at(level)))->setCaption(fromWindows1252(texts[level]));
     // What the user changed is in the field with the focus; the program's
     // own changes at the start are not news.
     if (field->hasFocus()) resultsMessage_->say(fromWindows1252(spokenResults(texts)), field);
@@ -353,8 +357,11 @@ void TForm1::inputChange(Edit* field, Direction direction, const std::array<Labe
 
 // The info methods take the field's text and the level's row spread out,
 // the maximum of benefits in kind first in both directions.
-void TForm1::callInfo(InfoMethod info, const Edit* field, const CareLevel& level) {
-    (this->*info)(amountTextOf(field), level.inKindMaximum, level.allowanceMaximum, level.name);
+void TForm1::callInfo(InfoMethod info, const QPushButton* button) {
+    const ExplainedLevel explained = explainedBy(button->objectName().toStdString());
+    const CareLevel& level = careLevels.at(explained.level);
+    (this->*info)(amountTextOf(findChild<Edit*>(qs(explained.field->field))), level.inKindMaximum,
+                  level.allowanceMaximum, level.name);
 }
 
 // An amount beyond range stops before this, in explanation(): no dialog,

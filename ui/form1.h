@@ -83,8 +83,10 @@ private:
     template <typename Action>
     void reportingErrors(Action&& action);
 
-    void inputChange(Edit* field, Direction direction, const std::array<Label*, 3>& resultLabels);
-    void callInfo(InfoMethod info, const Edit* field, const CareLevel& level);
+    // The field's result labels and an explanation button's field and
+    // level are the layout's (fieldControls).
+    void inputChange(Edit* field, Direction direction);
+    void callInfo(InfoMethod info, const QPushButton* button);
     void showExplanation(const Explanation& explanation, Edit* field);
 
     HintManager* hints_ = nullptr;

@@ -124,9 +124,10 @@ void HintManager::show() {
     // when the box is first needed: a style sheet costs start-up time and
     // memory, and the box is not seen before.
     if (box_->styleSheet().isEmpty())
-        box_->setStyleSheet(
-            QStringLiteral("QLabel { background-color: rgb(255, 255, 128); color: black; border: 1px solid black; "
-                           "padding: 1px 2px; }"));
+        box_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; border: 1px solid black; "
+                                           "padding: 1px 2px; }")
+                                .arg(QString::fromLatin1(look.hintBackground.data(),
+                                                         static_cast<qsizetype>(look.hintBackground.size()))));
     box_->setText(hint);
     box_->adjustSize();
     QPoint position = control->mapToGlobal(QPoint(0, control->height() + gapBelowControl));

@@ -431,6 +431,29 @@ private slots:
         QCOMPARE(focusName(), expected);
     }
 
+    // The layout pairs each field with its result labels and buttons; they
+    // are the window's controls beside the field: in its group, levels I to
+    // III from the top, each button on the line of its level's result.
+    void fieldControlsAreBesideTheirField() {
+        for (const FieldControls& entry : fieldControls) {
+            const auto* field = form->findChild<QWidget*>(QString::fromUtf8(entry.field));
+            QVERIFY(field);
+            int previousTop = -1;
+            for (std::size_t level = 0; level < levelsPerField; ++level) {
+                const auto* result = form->findChild<QLabel*>(QString::fromUtf8(entry.results[level]));
+                const auto* button = form->findChild<QPushButton*>(QString::fromUtf8(entry.buttons[level]));
+                QVERIFY(result && button);
+                QCOMPARE(result->parentWidget(), field->parentWidget());
+                QCOMPARE(button->parentWidget(), field->parentWidget());
+                const int line = result->geometry().center().y();
+                QVERIFY2(button->geometry().top() <= line && line <= button->geometry().bottom(),
+                         qPrintable(button->objectName()));
+                QVERIFY(result->geometry().top() > previousTop);
+                previousTop = result->geometry().top();
+            }
+        }
+    }
+
     void resultLabelsKeepRightEdge_data() {
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("typed");
@@ -505,6 +528,18 @@ private slots:
         menu->popup(form->Edit1->mapToGlobal(QPoint(4, 4)));
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
         QCOMPARE(menu->font(), menuFont);
+    }
+
+    // The colours the web page is drawn with are the window's palette.
+    void pageColoursAreTheWindows() {
+        const QPalette palette = form->palette();
+        const std::pair<QPalette::ColorRole, std::string_view> colours[] = {
+            {QPalette::Window, look.face},     {QPalette::Button, look.face},   {QPalette::Light, look.light},
+            {QPalette::Dark, look.dark},       {QPalette::Shadow, look.shadow}, {QPalette::WindowText, look.text},
+            {QPalette::ButtonText, look.text}, {QPalette::Base, look.window},
+        };
+        for (const auto& [role, colour] : colours)
+            QCOMPARE(palette.color(QPalette::Active, role).name(), QString::fromLatin1(colour.data(), colour.size()));
     }
 
     void hints_data() {

@@ -59,14 +59,6 @@ EXTRA_TEXT = {
     ("Liberation Sans", True): "X",
 }
 
-# What the layout's font names are shown in on the page: the family,
-# pixel size and weight of its substitute.
-# The text height of each as the desktop measures it (FreeType's hinted
-# ascent and descent at that size), which is the height of one line: the
-# window font's 16 is the layout's own, the tab font's 13 makes the tab row
-# 26 high, and the advertising text's lines are 19 apart.
-TEXT_HEIGHTS = {"Parent": 16, "TimesNewRoman": 13, "ArialBold": 19, "MsSansSerif": 13}
-
 # Sizes are in rem, so that they follow the font size the user gave the
 # browser; at its default of 16 px one design pixel is one CSS pixel.
 DEFAULT_FONT_SIZE = 16
@@ -164,7 +156,8 @@ class Page:
                                           key=lambda r: r["tabOrder"])]
 
     def line_height(self, key):
-        return TEXT_HEIGHTS[key]
+        """The height of one line of the font, as the desktop measures it."""
+        return self.fonts[key]["textHeight"]
 
     def font_css(self, key):
         font = self.fonts[key]
@@ -234,7 +227,7 @@ class Page:
             # Amounts: a touch screen offers its keyboard of digits and the
             # decimal separator (a comma, which the key filter takes as a point).
             return (f'<input {common} class="edit" type="text" inputmode="decimal" value="{html.escape(row["text"])}" '
-                    f'autocomplete="off" spellcheck="false" maxlength="{MAX_FIELD_LENGTH}"'
+                    f'autocomplete="off" spellcheck="false" maxlength="{self.layout["look"]["fieldMaxLength"]}"'
                     f'{self.described(row)}>')
         if kind in ("BitBtn", "Button"):
             return (f'<button {common} class="button" type="button"{self.described(row)}>'
@@ -260,7 +253,7 @@ class Page:
             pages.append(f'<div id="{page_id}" class="page" role="tabpanel" aria-labelledby="{tab_id}"'
                          f'{"" if selected else " hidden"}>{inner}</div>')
             self.flow_css.append(self.flow_grid(f"#{page_id}", page["key"]))
-        tab_height = TEXT_HEIGHTS["MsSansSerif"] + self.form["tabPadding"]
+        tab_height = self.line_height("MsSansSerif") + self.form["tabPadding"]
         margin = self.form["pageMargin"]
         self.css.append(f"#{name} .tabrow{{height:{rem(tab_height)};{self.font_css('MsSansSerif')}}}"
                         f"#{name} .page{{left:{rem(margin)};top:{rem(tab_height)};"
@@ -363,16 +356,15 @@ class Page:
 
     def behaviour(self):
         """What the page script needs of the table: the pages' captions,
-        the arrow keys' groups, the hint, status and dialog settings."""
+        the arrow keys' groups, the fields with their result labels and
+        buttons, the hint, status and dialog settings."""
         pages = [{"caption": page["text"]} for page in self.pages]
         arrow_groups = [self.siblings(r["key"]) for r in self.rows if r["kind"] in ("TabPage", "GroupBox", "Panel")]
         arrow_groups = [group for group in arrow_groups if group]
-        return {"form": self.form, "pages": pages, "arrowGroups": arrow_groups, "hints": self.layout["hints"],
+        return {"form": self.form, "pages": pages, "arrowGroups": arrow_groups, "fields": self.layout["fields"], "hints": self.layout["hints"],
                 "status": self.layout["status"], "dialog": self.layout["dialog"],
                 "pageCaptions": self.layout["pages"]}
 
-
-MAX_FIELD_LENGTH = 32767  # what a desktop input field holds
 
 # What the page says when it cannot start, in place of the window: what is
 # missing and what the user can do. Without scripts the browser shows the
@@ -448,20 +440,17 @@ WORKER = "kerbolin-sw.js"
 CACHE_PREFIX = "kerbolin-"
 
 
-def palette_colour(name):
-    """A colour of the page's palette (the custom properties of page.css's
-    :root), for the browser's frame around the installed app."""
-    match = re.search(r"--" + name + r":\s*(#[0-9a-fA-F]{6})\s*;", (HERE / "page.css").read_text())
-    if not match:
-        raise ValueError(f"page.css has no colour --{name}")
-    return match.group(1).lower()
+def palette_css(look):
+    """The custom properties of the window's colours, which page.css draws
+    with; its dark colours come after and replace them."""
+    colours = {**look["palette"], "hint": look["hintBackground"]}
+    return ":root{" + "".join(f"--{name}:{value};" for name, value in colours.items()) + "}"
 
 
-def manifest(title, short_name, icons):
+def manifest(title, short_name, face, icons):
     """The web app manifest: the window's caption as the app's name, its
     face colour around it, the program icon in the sizes the browsers ask
     for. icons: (file name, side in pixels, purpose)."""
-    face = palette_colour("face")
     return json.dumps({
         "name": title, "short_name": short_name, "lang": "de", "dir": "ltr",
         "start_url": "kerbolin.html", "scope": "./", "display": "standalone",
@@ -493,7 +482,7 @@ def build(layout, core_js, core_wasm, title, icon):
     # Every text is in one of the page's own fonts: the window's font is
     # the document's too, for the texts that only a screen reader reads
     # (the heading), so that no font of the system is looked up.
-    style = ((HERE / "page.css").read_text() + f"body{{{page.font_css('Parent')}}}" + "".join(page.css)
+    style = (palette_css(layout["look"]) + (HERE / "page.css").read_text() + f"body{{{page.font_css('Parent')}}}" + "".join(page.css)
              + page.flow_style())
     script = ("const KERBOLIN_LAYOUT = " + json.dumps(page.behaviour(), ensure_ascii=False, sort_keys=True)
               + ";\n" + (HERE / "page.js").read_text() + (HERE / "reflow.js").read_text())
@@ -523,7 +512,7 @@ def build(layout, core_js, core_wasm, title, icon):
         '<meta name="referrer" content="no-referrer">\n'
         '<meta name="viewport" content="width=device-width">\n'
         f"<title>{html.escape(title)}</title>\n"
-        f'<meta name="theme-color" content="{palette_colour("face")}">\n'
+        f'<meta name="theme-color" content="{layout["look"]["palette"]["face"]}">\n'
         # The core and the fonts first, from bytes in an element that is
         # read but never run, so that they are there before the first
         # layout.
@@ -576,7 +565,8 @@ def main():
         raise ValueError("the page needs an icon")
     kept = {output.name: build(layout, core, pathlib.Path(options.core_wasm).read_bytes(), title,
                                icons[0][0].name).encode(),
-            MANIFEST: manifest(title, options.short_name, [(png.name, side, purpose) for png, side, purpose in icons])
+            MANIFEST: manifest(title, options.short_name, layout["look"]["palette"]["face"],
+                               [(png.name, side, purpose) for png, side, purpose in icons])
             .encode()}
     kept.update({png.name: png.read_bytes() for png, _, _ in icons})
     files = {**kept, WORKER: worker(kept).encode()}

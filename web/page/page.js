@@ -9,12 +9,10 @@
   const $ = (id) => document.getElementById(id);
   let core = null;
 
-  // The two directions: the field, the core's direction and the result
-  // labels of levels I to III; then the explanation buttons by level.
-  const directions = [
-    { field: "Edit1", direction: 0, labels: ["Label5", "Label6", "Label7"], buttons: ["BitBtn1", "BitBtn2", "BitBtn3"] },
-    { field: "Edit2", direction: 1, labels: ["Label12", "Label13", "Label14"], buttons: ["BitBtn4", "BitBtn5", "BitBtn6"] },
-  ];
+  // The two directions: the field, the core's direction (the fields'
+  // order in the table), the result labels and the explanation buttons of
+  // levels I to III.
+  const directions = L.fields.map((f, direction) => ({ field: f.field, direction, labels: f.results, buttons: f.buttons }));
   const directionOf = (field) => directions.find((d) => d.field === field.id);
 
   // --- The notebook ---------------------------------------------------------
