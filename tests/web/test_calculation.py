@@ -24,27 +24,26 @@ class Calculation(PageTestCase):
         self.start("delete Uint8Array.fromBase64;")
         self.assertFalse(self.run_script("return 'fromBase64' in Uint8Array;"))
         self.assertEqual(self.results("Edit2"), FULL_MAXIMA["Edit2"])
+        self.type_into(field, typed)
+        self.assertEqual((self.field(field), self.results(field)), (shown, results))
+        self.assertEqual(self.browser.page_errors(), [])
+
+    def type_into(self, field, typed):
+        """Types into field as a person does, then leaves it with Tab."""
         if field != "Edit1":
             self.click(field)
             self.wait_for_focus(field)
         self.type(typed)
+        # Tab comes after every typed key, so once the focus has moved on,
+        # the field has seen all of them.
         self.key("Tab")
         self.wait_for_focus(NEXT_AFTER[field])
-        self.assertEqual((self.field(field), self.results(field)), (shown, results))
-        self.assertEqual(self.browser.page_errors(), [])
 
     def test_typing_shows_the_results_of_the_field(self):
         for field, typed, shown, results in TYPING:
             with self.subTest(field=field, typed=typed):
                 self.start()
-                if field != "Edit1":
-                    self.click(field)
-                    self.wait_for_focus(field)
-                self.type(typed)
-                # Tab comes after every typed key, so once the focus has
-                # moved on, the field has seen all of them.
-                self.key("Tab")
-                self.wait_for_focus(NEXT_AFTER[field])
+                self.type_into(field, typed)
                 self.assertEqual(self.field(field), shown)
                 self.assertEqual(self.results(field), results)
                 other = OTHER_FIELD[field]
